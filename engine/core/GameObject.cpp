@@ -1,0 +1,150 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/World.h"
+
+namespace eng {
+
+GameObject::GameObject(std::string name) : name_(std::move(name)) {}
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* g = this; g; g = g->parent_)
+    if (!g->active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool on) {
+  if (active_ == on) return;
+  const bool was = activeInHierarchy();
+  active_ = on;
+  if (world_ && was != activeInHierarchy()) PropagateActive();
+}
+
+void GameObject::PropagateActive() {
+  const bool now = activeInHierarchy();
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    if (now)
+      world_->Activate(c.get());
+    else
+      world_->Deactivate(c.get(), true);
+  }
+  for (auto& ch : children_)
+    if (ch->active_) ch->PropagateActive();
+}
+
+Mat4 GameObject::localToWorld() const {
+  Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
+               glm::scale(Mat4(1.f), localScale);
+  return parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 GameObject::position() const {
+  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1.f)) : localPosition;
+}
+
+Quat GameObject::rotation() const {
+  return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
+
+Vec3 GameObject::lossyScale() const {
+  return parent_ ? parent_->lossyScale() * localScale : localScale;
+}
+
+void GameObject::SetPosition(const Vec3& world) {
+  localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.f)) : world;
+}
+
+void GameObject::SetRotation(const Quat& world) {
+  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+}
+
+Vec3 GameObject::TransformPoint(const Vec3& local) const {
+  return Vec3(localToWorld() * Vec4(local, 1.f));
+}
+
+Vec3 GameObject::InverseTransformPoint(const Vec3& world) const {
+  return Vec3(glm::inverse(localToWorld()) * Vec4(world, 1.f));
+}
+
+void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
+  if (p == parent_ || p == this) return;
+  for (GameObject* a = p; a; a = a->parent_)
+    if (a == this) return;  // would make a cycle
+  const Vec3 pos = position();
+  const Quat rot = rotation();
+  const Vec3 scale = lossyScale();
+  const bool was = activeInHierarchy();
+
+  std::unique_ptr<GameObject> self;
+  auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
+    for (auto it = list.begin(); it != list.end(); ++it)
+      if (it->get() == this) {
+        self = std::move(*it);
+        list.erase(it);
+        return;
+      }
+  };
+  if (parent_)
+    take(parent_->children_);
+  else if (world_ && world_->scene_)
+    take(world_->scene_->roots_);
+  if (!self) return;  // a template's root is owned by the registry and cannot move
+
+  parent_ = p;
+  if (p)
+    p->children_.push_back(std::move(self));
+  else
+    world_->scene_->roots_.push_back(std::move(self));
+
+  if (worldPositionStays) {
+    SetPosition(pos);
+    SetRotation(rot);
+    const Vec3 ps = p ? p->lossyScale() : Vec3(1.f);
+    localScale = scale / ps;
+  }
+  if (world_ && was != activeInHierarchy()) PropagateActive();
+}
+
+GameObject* GameObject::Find(std::string_view path) const {
+  const auto slash = path.find('/');
+  const std::string_view head = path.substr(0, slash);
+  for (auto& ch : children_) {
+    if (ch->name_ == head) {
+      if (slash == std::string_view::npos) return ch.get();
+      if (auto* g = ch->Find(path.substr(slash + 1))) return g;
+    }
+  }
+  if (slash == std::string_view::npos)
+    for (auto& ch : children_)
+      if (auto* g = ch->Find(path)) return g;
+  return nullptr;
+}
+
+GameObject* GameObject::AddChild(std::string name) {
+  auto g = std::make_unique<GameObject>(std::move(name));
+  g->world_ = world_;
+  g->parent_ = this;
+  GameObject* raw = g.get();
+  children_.push_back(std::move(g));
+  return raw;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+  Component* raw = c.get();
+  raw->gameObject_ = this;
+  components_.push_back(std::move(c));
+  if (world_) {
+    world_->Register(raw);
+    world_->Activate(raw);
+  }
+}
+
+Component* GameObject::AddComponentCopy(const Component& c) {
+  auto copy = c.Clone();
+  Component* raw = copy.get();
+  Attach(std::move(copy));
+  return raw;
+}
+
+}  // namespace eng

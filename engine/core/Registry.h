@@ -1,0 +1,52 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace eng {
+
+// Templates and assets reachable by path strings ("Boxes/Sock_Box", "Outline/Outline_SO").
+class Registry {
+ public:
+  GameObject* AddTemplate(const std::string& path, std::unique_ptr<GameObject> tmpl);
+  GameObject* Template(const std::string& path) const;
+  // Every template directly or indirectly under `folder` ("Products/Shoes"), in path order.
+  std::vector<GameObject*> TemplatesIn(const std::string& folder) const;
+
+  template <class T>
+  T* AddAsset(const std::string& path, std::shared_ptr<T> asset) {
+    T* raw = asset.get();
+    assets_[path] = Entry{std::type_index(typeid(T)), std::move(asset)};
+    return raw;
+  }
+  template <class T>
+  T* Asset(const std::string& path) const {
+    auto it = assets_.find(path);
+    if (it == assets_.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
+    return static_cast<T*>(it->second.ptr.get());
+  }
+  template <class T>
+  std::vector<T*> AssetsIn(const std::string& folder) const {
+    std::vector<T*> out;
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (auto& [path, e] : assets_)
+      if (path.compare(0, prefix.size(), prefix) == 0 && e.type == std::type_index(typeid(T)))
+        out.push_back(static_cast<T*>(e.ptr.get()));
+    return out;
+  }
+  void Clear();
+
+ private:
+  struct Entry {
+    std::type_index type{typeid(void)};
+    std::shared_ptr<void> ptr;
+  };
+  std::map<std::string, std::unique_ptr<GameObject>> templates_;
+  std::map<std::string, Entry> assets_;
+};
+
+}  // namespace eng

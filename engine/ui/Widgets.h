@@ -1,0 +1,149 @@
+#pragma once
+// The retained interface model: elements are components on scene objects under a Canvas.
+// Layout is in canvas units; screen pixels = canvas units * canvas scale factor.
+// Coordinates: origin at the top-left, x to the right, y downwards.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Multicast.h"
+
+namespace eng::ui {
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(Vec2 p) const { return p.x >= x && p.y >= y && p.x < x + w && p.y < y + h; }
+  Vec2 center() const { return {x + w * 0.5f, y + h * 0.5f}; }
+};
+
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+  static Color Hex(unsigned rgb, float a = 1.f) {
+    return {((rgb >> 16) & 255) / 255.f, ((rgb >> 8) & 255) / 255.f, (rgb & 255) / 255.f, a};
+  }
+};
+
+// Where an element sits inside its parent's rect: anchors are fractions of the parent
+// (0,0 top-left, 1,1 bottom-right); with both anchors equal the element has a fixed size.
+class RectTransform : public ComponentT<RectTransform> {
+ public:
+  static constexpr const char* kTypeName = "RectTransform";
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0.f, 0.f};  // pivot offset from the anchor point(s), canvas units
+  Vec2 sizeDelta{100.f, 100.f};     // size beyond the anchors' span, canvas units
+
+  // The rect in screen pixels, from the canvas down through the parents.
+  Rect ScreenRect() const;
+  // Convenience setters.
+  void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
+  void Place(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
+};
+
+// Root of an interface tree. The screen size comes from the UiSystem.
+class Canvas : public ComponentT<Canvas> {
+ public:
+  static constexpr const char* kTypeName = "Canvas";
+  float scaleFactor = 1.f;
+  int sortOrder = 0;  // higher draws on top and is hit first
+};
+
+// Fades and locks a whole subtree.
+class CanvasGroup : public ComponentT<CanvasGroup> {
+ public:
+  static constexpr const char* kTypeName = "CanvasGroup";
+  float alpha = 1.f;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+};
+
+// Something drawn.
+class Graphic : public Component {
+ public:
+  Color color;
+  bool raycastTarget = true;  // takes pointer hits (and so blocks what is behind it)
+  float cornerRadius = 0.f;   // canvas units
+};
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public ComponentT<Image, Graphic> {
+ public:
+  static constexpr const char* kTypeName = "Image";
+  std::string sprite;  // a picture registered with the renderer by name; empty: plain colour
+  bool filled = false;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1.f;  // 0..1, used when filled
+  bool preserveAspect = false;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public ComponentT<Text, Graphic> {
+ public:
+  static constexpr const char* kTypeName = "Text";
+  Text() { raycastTarget = false; }
+  std::string text;
+  float fontSize = 36.f;  // canvas units
+  bool bold = false;
+  TextAlign align = TextAlign::Center;
+  bool wrap = false;
+};
+
+// Base of the controls a player can press.
+class Selectable : public Component {
+ public:
+  bool interactable = true;
+  // True when the control takes input now: interactable, active, and no canvas group above
+  // it has switched interaction off.
+  bool IsInteractable() const;
+};
+
+class Button : public ComponentT<Button, Selectable> {
+ public:
+  static constexpr const char* kTypeName = "Button";
+  Multicast<> onClick;
+  void RemapRefs(const CloneMap&) override { onClick.Clear(); }
+  // Presses the button as a player's tap would; false when it takes no input now.
+  bool Press();
+};
+
+class Slider : public ComponentT<Slider, Selectable> {
+ public:
+  static constexpr const char* kTypeName = "Slider";
+  float minValue = 0.f;
+  float maxValue = 1.f;
+  bool wholeNumbers = false;
+  Multicast<float> onValueChanged;
+  float value() const { return value_; }
+  // Kept within [minValue, maxValue]; raises onValueChanged when the value changes.
+  void SetValue(float v);
+  void SetValueWithoutNotify(float v);
+  float normalizedValue() const;
+  void RemapRefs(const CloneMap&) override { onValueChanged.Clear(); }
+
+ private:
+  float Clamp(float v) const;
+  float value_ = 0.f;
+};
+
+// A one-line text field.
+class TextInput : public ComponentT<TextInput, Selectable> {
+ public:
+  static constexpr const char* kTypeName = "TextInput";
+  std::string text;
+  std::string placeholder;
+  int characterLimit = 0;  // 0: no limit (counted in characters, not bytes)
+  bool focused = false;
+  Multicast<const std::string&> onValueChanged;
+  Multicast<const std::string&> onEndEdit;
+  // Replaces the text as typing would (limit applied, control characters dropped) and raises
+  // onValueChanged when it changed.
+  void SetText(const std::string& s);
+  void RemapRefs(const CloneMap&) override {
+    onValueChanged.Clear();
+    onEndEdit.Clear();
+  }
+};
+
+}  // namespace eng::ui

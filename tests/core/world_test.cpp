@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace {
+
+std::vector<std::string>* g_log = nullptr;
+
+// Records every lifecycle call with its object's name.
+class Probe : public eng::ComponentT<Probe> {
+ public:
+  static constexpr const char* kTypeName = "Probe";
+  int configured = 0;
+  eng::GameObject* target = nullptr;
+  void Awake() override { Log("Awake"); }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override { Log("Start"); }
+  void Update() override { ++updates; }
+  void FixedUpdate() override { ++fixedUpdates; }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+  void RemapRefs(const eng::CloneMap& m) override { target = m(target); }
+  int updates = 0, fixedUpdates = 0;
+
+ private:
+  void Log(const char* what) {
+    if (g_log) g_log->push_back(gameObject()->name() + "." + what);
+  }
+};
+
+struct Switcher : eng::ComponentT<Switcher> {
+  static constexpr const char* kTypeName = "Switcher";
+  void Update() override { world().LoadScene(1); }
+};
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { g_log = &log; }
+  void TearDown() override { g_log = nullptr; }
+  std::vector<std::string> log;
+  eng::World world;
+};
+
+TEST_F(WorldTest, LifecycleOrderAcrossActivationAndRemoval) {
+  auto* a = world.CreateObject("a");
+  auto* p = a->AddComponent<Probe>();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  world.Frame(1.f / 60);
+  EXPECT_EQ(log.back(), "a.Start");
+  EXPECT_EQ(p->updates, 1);
+  a->SetActive(false);
+  world.Frame(1.f / 60);
+  EXPECT_EQ(p->updates, 1);  // no calls while inactive
+  a->SetActive(true);
+  world.Destroy(a);
+  EXPECT_NE(world.Find("a"), nullptr);  // removal waits for the end of the frame
+  world.Frame(1.f / 60);
+  EXPECT_EQ(world.Find("a"), nullptr);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.OnDisable",
+                                           "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(WorldTest, ObjectCreatedInactiveWakesOnFirstActivation) {
+  auto* a = world.CreateObject("a");
+  a->SetActive(false);
+  a->AddComponent<Probe>();
+  EXPECT_TRUE(log.empty());
+  a->SetActive(true);
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+TEST_F(WorldTest, ConstructionScopeWakesAfterConfiguration) {
+  Probe* p;
+  {
+    eng::World::ConstructionScope scope(world);
+    p = world.CreateObject("a")->AddComponent<Probe>();
+    p->configured = 7;
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+  EXPECT_EQ(p->configured, 7);
+}
+
+TEST_F(WorldTest, FixedStepsFollowAccumulatedGameTime) {
+  auto* p = world.CreateObject("a")->AddComponent<Probe>();
+  world.Step(1.0);  // 60 frames of 1/60 s: 50 steps of 0.02 s
+  EXPECT_EQ(p->fixedUpdates, 50);
+  world.time.timeScale = 0;
+  world.Step(1.0);
+  EXPECT_EQ(p->fixedUpdates, 50);
+  EXPECT_NEAR(world.time.time, 1.0, 1e-6);
+}
+
+TEST_F(WorldTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
+  eng::GameObject tmpl("rack");
+  auto* shelf = tmpl.AddChild("shelf");
+  auto* probe = tmpl.AddComponent<Probe>();
+  probe->target = shelf;
+  probe->configured = 3;
+  shelf->localPosition = {1, 2, 3};
+  EXPECT_TRUE(log.empty());  // templates get no calls
+
+  auto* root = world.CreateObject("root");
+  root->localPosition = {10, 0, 0};
+  auto* copy = world.Instantiate(tmpl, root);
+  auto* cp = copy->GetComponent<Probe>();
+  ASSERT_NE(cp, nullptr);
+  EXPECT_NE(cp, probe);
+  EXPECT_EQ(cp->configured, 3);
+  EXPECT_EQ(cp->target, copy->Find("shelf"));
+  EXPECT_EQ(copy->Find("shelf")->position(), eng::Vec3(11, 2, 3));
+  EXPECT_EQ(log, (std::vector<std::string>{"rack.Awake", "rack.OnEnable"}));
+}
+
+TEST_F(WorldTest, DelayedDestroyAndFindOfType) {
+  auto* a = world.CreateObject("a");
+  a->AddComponent<Probe>();
+  world.CreateObject("b")->AddComponent<Probe>();
+  EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 2u);
+  world.Destroy(a, 0.5f);
+  world.Step(0.4);
+  EXPECT_NE(world.Find("a"), nullptr);
+  world.Step(0.2);
+  EXPECT_EQ(world.Find("a"), nullptr);
+  EXPECT_EQ(world.FindObjectsOfType<Probe>().size(), 1u);
+}
+
+TEST_F(WorldTest, RefEmptiesWhenObjectIsRemoved) {
+  auto* a = world.CreateObject("a");
+  eng::Ref<eng::GameObject> ref(a);
+  EXPECT_TRUE(ref);
+  world.DestroyImmediate(a);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(WorldTest, SceneChangeHappensAtEndOfFrame) {
+  world.RegisterScene(0, "first", [](eng::World& w, eng::Scene&) {
+    w.CreateObject("one")->AddComponent<Probe>();
+  });
+  world.RegisterScene(1, "second", [](eng::World& w, eng::Scene&) { w.CreateObject("two"); });
+  world.LoadScene(0);
+  EXPECT_EQ(world.sceneIndex(), 0);
+  world.Find("one")->AddComponent<Switcher>();
+  world.Frame(1.f / 60);  // Start only
+  world.Frame(1.f / 60);
+  EXPECT_EQ(world.sceneIndex(), 1);
+  EXPECT_EQ(world.Find("one"), nullptr);
+  EXPECT_NE(world.Find("two"), nullptr);
+  EXPECT_EQ(log.back(), "one.OnDestroy");
+}
+
+TEST_F(WorldTest, LayersByName) {
+  EXPECT_EQ(world.NameToLayer("Default"), 0);
+  EXPECT_EQ(world.NameToLayer("Nope"), -1);
+  const int l = world.AddLayer("IgnoreCamera");
+  EXPECT_GE(l, 8);
+  EXPECT_EQ(world.AddLayer("IgnoreCamera"), l);
+  EXPECT_EQ(world.LayerToName(l), "IgnoreCamera");
+}
+
+TEST(Random, SeededSequencesRepeatAndStayInRange) {
+  eng::Random a(42), b(42);
+  for (int i = 0; i < 1000; ++i) {
+    const int x = a.Range(3, 7);
+    EXPECT_EQ(x, b.Range(3, 7));
+    EXPECT_GE(x, 3);
+    EXPECT_LT(x, 7);
+    const float f = a.Range(-2.f, 2.f);
+    b.Range(-2.f, 2.f);
+    EXPECT_GE(f, -2.f);
+    EXPECT_LE(f, 2.f);
+    EXPECT_LE(glm::length(a.InsideUnitSphere()), 1.f + 1e-6f);
+    b.InsideUnitSphere();
+  }
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(5, 2), 5);
+}
+
+}  // namespace
