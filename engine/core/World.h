@@ -58,6 +58,9 @@ class World {
   Registry registry;
   Scheduler& scheduler() { return scheduler_; }
   PrefStore* prefs = nullptr;  // set by the application
+  std::string dataFolder;      // the application's private data folder, no trailing slash
+  int screenWidth = 1280;      // pixels; the window keeps these current
+  int screenHeight = 720;
 
   // Scenes by build index. LoadScene takes effect at the end of the running frame, or at once
   // when called outside a frame.

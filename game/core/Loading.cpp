@@ -1,0 +1,16 @@
+#include "game/core/Loading.h"
+
+#include "engine/core/World.h"
+#include "game/data/SaveSystem.h"
+
+namespace game {
+
+void Loading::Awake() { SaveSystem folder; }
+
+void Loading::Start() {
+  for (JsonFileNames f : kJsonFileNames) SaveSystem file(ToString(f));
+}
+
+void Loading::OpenScene() { world().LoadScene(kGameScene); }
+
+}  // namespace game
