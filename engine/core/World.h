@@ -3,6 +3,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -115,6 +117,17 @@ class World {
   const std::string& LayerToName(int layer) const;
   int AddLayer(std::string name);  // the next free index, or the existing one
 
+  // Engine services (physics, navigation, audio, cameras) by type; not owned.
+  template <class T>
+  void SetService(T* s) {
+    services_[std::type_index(typeid(T))] = s;
+  }
+  template <class T>
+  T* service() const {
+    auto it = services_.find(std::type_index(typeid(T)));
+    return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+  }
+
   void AddSystem(System* s);
   void RemoveSystem(System* s);
 
@@ -152,6 +165,7 @@ class World {
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
   std::vector<System*> systems_;
+  std::unordered_map<std::type_index, void*> services_;
   std::array<std::string, 32> layers_{};
   int constructionDepth_ = 0;
   double fixedAccumulator_ = 0;
