@@ -1,0 +1,63 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+enum class PrefType { Int, Float, String };
+
+struct PrefEntry {
+  std::string key;
+  PrefType type = PrefType::Int;
+  int intValue = 0;
+  float floatValue = 0.0f;
+  std::string stringValue;
+};
+
+// Persistent key/value preferences on SQLite. Every key holds one value of one type; a read with
+// the wrong type sees the default (0 / 0.0f / ""). Reads come from a cache, writes are durable when
+// they return. Not thread-safe: use from one thread.
+class PrefStore {
+ public:
+  // Opens (creating if needed) the database file. A damaged or unreadable file is moved aside to
+  // "<path>.damaged" (or ".damaged.1", ".2", ... if taken), never deleted, and a fresh one is
+  // created; `notice` then receives a one-line message saying so. It also reports a store that
+  // could only be opened read-only. Returns nullptr only if no usable database can be had at
+  // `path` (notice says why).
+  static std::unique_ptr<PrefStore> Open(const std::string& path, std::string* notice = nullptr);
+  // Nothing on disk; for tests and tools.
+  static std::unique_ptr<PrefStore> OpenInMemory();
+
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+  ~PrefStore();
+
+  bool HasKey(const std::string& key) const;
+  int GetInt(const std::string& key) const;             // 0 when absent or not an int
+  float GetFloat(const std::string& key) const;         // 0 when absent or not a float
+  std::string GetString(const std::string& key) const;  // "" when absent or not a string
+  std::optional<PrefType> TypeOf(const std::string& key) const;
+
+  // Each replaces the key's value and type. False (see lastError()) when it could not be
+  // written to disk: the new value then holds for this run and is written with the next write
+  // that succeeds.
+  bool SetInt(const std::string& key, int v);
+  bool SetFloat(const std::string& key, float v);  // NaN is kept as a (quiet) NaN
+  bool SetString(const std::string& key, const std::string& v);
+
+  std::vector<PrefEntry> All() const;  // sorted by key (bytewise)
+  // Why the most recent write failed; empty after a successful one.
+  const std::string& lastError() const;
+
+ private:
+  struct Impl;
+  explicit PrefStore(std::unique_ptr<Impl> impl);
+  bool Write(const std::string& key, const PrefEntry& entry);
+  bool Persist(const std::string& key, const PrefEntry& entry);
+
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng
