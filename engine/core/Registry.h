@@ -38,6 +38,13 @@ class Registry {
         out.push_back(static_cast<T*>(e.ptr.get()));
     return out;
   }
+  template <class T, class Fn>
+  void ForEachAsset(const std::string& folder, Fn&& fn) const {
+    const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    for (auto& [path, e] : assets_)
+      if (path.compare(0, prefix.size(), prefix) == 0 && e.type == std::type_index(typeid(T)))
+        fn(path, *static_cast<T*>(e.ptr.get()));
+  }
   void Clear();
 
  private:

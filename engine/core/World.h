@@ -71,6 +71,8 @@ class World {
   Scene* scene() { return scene_.get(); }
   int sceneIndex() const { return scene_ ? scene_->buildIndex : -1; }
   bool loadPending() const { return pendingScene_ >= 0; }
+  // Removes every object of the loaded scene (its objects are told, as at a scene change).
+  void UnloadScene();
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -150,7 +152,6 @@ class World {
   void RunStarts();
   void CompactComponents();
   void ProcessDestroys();
-  void UnloadScene();
   void RemoveTree(std::unique_ptr<GameObject> root);
   void Collect(GameObject& g, std::vector<GameObject*>& out);
 

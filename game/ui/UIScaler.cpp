@@ -18,7 +18,8 @@ void UIScaler::RestoreSize() {
   const UIScalerSO* so = uIScalerSO ? uIScalerSO : world().registry.Asset<UIScalerSO>(UIScalerSO::kPath);
   offset = so ? so->offset : UIScalerSO{}.offset;
   pixelSize = {static_cast<float>(world().screenWidth), static_cast<float>(world().screenHeight)};
-  infoWidth = GameManager::Instance()->info.width;
+  // The loading scene has no game controller; asking for one there would make one.
+  infoWidth = GameManager::HasInstance() ? GameManager::Instance()->info.width : 0.f;
   if (infoWidth == 0.f) infoWidth = pixelSize.x;
   if (canvasScaler) canvasScaler->scaleFactor = BaseScaleForWidth(infoWidth) - offset;
 }

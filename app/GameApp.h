@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "app/Options.h"
+
+namespace eng {
+class World;
+class PrefStore;
+class Input;
+namespace ui {
+class UiSystem;
+}
+}  // namespace eng
+
+namespace app {
+
+class Presenter;
+
+// The running game: stored values, the world with its scenes and engine services, and, when
+// windowed, the window that shows it.
+class GameApp {
+ public:
+  GameApp();
+  ~GameApp();
+  GameApp(const GameApp&) = delete;
+  GameApp& operator=(const GameApp&) = delete;
+
+  // Opens the data folder and the stored values, builds the scenes and loads the first one.
+  // False with a message when the game cannot start (a bad config file, an unusable folder).
+  bool Init(const Options& options, std::string* error);
+
+  // One frame of `dt` seconds; drawn when there is a window.
+  void Frame(float dt);
+  // Plays `seconds` in fixed 1/60 s frames.
+  void Step(double seconds);
+
+  // The loops; each returns the process exit code.
+  int RunHeadless();
+  int RunWindowed();
+  int RunAutomation();
+
+  bool quitRequested() const { return quit_; }
+  void RequestQuit() { quit_ = true; }
+  bool RequestScreenshot(const std::string& path, std::string* error);
+
+  eng::World& world() { return *world_; }
+  eng::ui::UiSystem& ui() { return *ui_; }
+  eng::Input& input() { return *input_; }
+  eng::PrefStore& prefs() { return *prefs_; }
+  const Options& options() const { return options_; }
+  bool hasWindow() const { return presenter_ != nullptr; }
+
+  static constexpr float kFixedFrame = 1.f / 60.f;
+
+ private:
+  Options options_;
+  std::unique_ptr<eng::PrefStore> prefs_;
+  std::unique_ptr<eng::World> world_;
+  std::unique_ptr<eng::Input> input_;
+  std::unique_ptr<eng::ui::UiSystem> ui_;
+  std::unique_ptr<Presenter> presenter_;
+  bool quit_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,112 @@
+#include "app/Presenter.h"
+
+#include "app/GameApp.h"
+#include "engine/core/Picture.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/UiPainter.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/window/Window.h"
+
+namespace app {
+
+Presenter::Presenter(GameApp& app) : app_(app) {}
+Presenter::~Presenter() {
+  painter_.reset();  // its textures belong to the window's context
+  window_.reset();
+}
+
+std::unique_ptr<Presenter> Presenter::Create(GameApp& app, std::string* error) {
+  std::unique_ptr<Presenter> p(new Presenter(app));
+  eng::WindowOptions wo;
+  wo.width = app.options().width;
+  wo.height = app.options().height;
+  std::string why;
+  p->window_ = eng::Window::Create(wo, &why);
+  if (!p->window_) {
+    *error = "cannot open a window: " + why + " (use --headless to play without one)";
+    return nullptr;
+  }
+  p->painter_ = std::make_unique<eng::UiPainter>();
+  eng::World& w = app.world();
+  w.screenWidth = p->window_->width();
+  w.screenHeight = p->window_->height();
+  app.ui().SetScreenSize(w.screenWidth, w.screenHeight);
+  return p;
+}
+
+void Presenter::OnContentReady() {
+  app_.world().registry.ForEachAsset<eng::Picture>(
+      "Sprites", [this](const std::string& path, const eng::Picture& pic) {
+        painter_->RegisterSprite(path.substr(sizeof("Sprites/") - 1), pic.rgba.data(), pic.width,
+                                 pic.height);
+      });
+}
+
+void Presenter::PollEvents() {
+  events_.clear();
+  window_->PollEvents(events_);
+  for (const auto& e : events_) Handle(e);
+}
+
+void Presenter::Handle(const eng::InputEvent& e) {
+  eng::ui::UiSystem& ui = app_.ui();
+  eng::Input& input = app_.input();
+  switch (e.type) {
+    case eng::InputEventType::PointerDown:
+      input.FingerDown(e.pointerId, e.pos);
+      ui.PointerDown(e.pointerId, e.pos);
+      break;
+    case eng::InputEventType::PointerMove:
+      input.FingerMove(e.pointerId, e.pos);
+      ui.PointerMove(e.pointerId, e.pos);
+      break;
+    case eng::InputEventType::PointerUp:
+      input.FingerUp(e.pointerId, e.pos);
+      ui.PointerUp(e.pointerId, e.pos);
+      break;
+    case eng::InputEventType::KeyDown:
+      if (e.key == eng::Key::F11) window_->ToggleFullscreen();
+      else if (e.key == eng::Key::Backspace) ui.Backspace();
+      else if (e.key == eng::Key::Enter) ui.Submit();
+      break;
+    case eng::InputEventType::Text:
+      ui.TypeText(e.text);
+      break;
+    case eng::InputEventType::Resize:
+      app_.world().screenWidth = e.width;
+      app_.world().screenHeight = e.height;
+      ui.SetScreenSize(e.width, e.height);
+      break;
+    case eng::InputEventType::Quit:
+      app_.RequestQuit();
+      break;
+    default:
+      break;
+  }
+}
+
+void Presenter::Draw() {
+  window_->BeginFrame(eng::ui::Color::Hex(0xE9DFCF));
+  painter_->Draw(app_.world(), app_.ui());
+}
+
+void Presenter::Present() { window_->EndFrame(); }
+
+void Presenter::RequestScreenshot(const std::string& path) {
+  screenshotPending_ = true;
+  screenshotOk_ = false;
+  screenshotError_ = "the frame was not drawn";
+  window_->RequestScreenshot(path, [this](bool ok, const std::string& error) {
+    screenshotPending_ = false;
+    screenshotOk_ = ok;
+    screenshotError_ = error;
+  });
+}
+
+bool Presenter::TakeScreenshotResult(std::string* error) {
+  if (!screenshotOk_ && error) *error = screenshotError_;
+  return screenshotOk_;
+}
+
+}  // namespace app

@@ -1,0 +1,105 @@
+// Per-frame cost of the game scene played headless, and the cost of the game's save paths.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "app/GameApp.h"
+#include "engine/core/World.h"
+#include "engine/platform/PrefStore.h"
+#include "game/data/Data.h"
+#include "game/data/SaveSystem.h"
+
+namespace {
+
+std::string TempDir(const char* name) {
+  std::string tmpl = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
+  return mkdtemp(tmpl.data());
+}
+
+// One frame of the game scene at 1/60 s; items/s is frames per second.
+void BM_HeadlessGameFrame(benchmark::State& state) {
+  const std::string dir = TempDir("st-bench-frame");
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir;
+  o.seed = 1;
+  app::GameApp game;
+  std::string error;
+  if (!game.Init(o, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  game.Step(4.0);  // past the loading screen
+  for (auto _ : state) game.Frame(app::GameApp::kFixedFrame);
+  state.SetItemsProcessed(state.iterations());
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
+
+// One stored-value write through the game's handle (durable when it returns).
+void BM_StoredValueWrite(benchmark::State& state) {
+  const std::string dir = TempDir("st-bench-pref");
+  auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
+  eng::World world;
+  world.prefs = prefs.get();
+  game::Data money(game::DataNames::money);
+  float v = 0;
+  for (auto _ : state) money.setValueF(v += 1.f);
+  prefs.reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_StoredValueWrite)->Unit(benchmark::kMicrosecond);
+
+struct Line {
+  int standId = 3;
+  int keyId = 0;
+  float x = 1.25f, y = 0.f, z = -4.5f;
+  std::string name = "Shoe wall rack";
+  template <class V>
+  void Fields(V& v) {
+    v("standId", standId);
+    v("keyId", keyId);
+    v("x", x);
+    v("y", y);
+    v("z", z);
+    v("name", name);
+  }
+};
+
+// Saving a 100-line file whose content changed since the last save.
+void BM_Save100Lines(benchmark::State& state) {
+  const std::string dir = TempDir("st-bench-save");
+  eng::World world;
+  world.dataFolder = dir;
+  game::SaveSystem folder;
+  game::SaveSystem file("dataController");
+  game::SaveSystem save;
+  save.SetFile(game::JsonFileNames::dataController);
+  std::vector<Line> lines(100);
+  for (int i = 0; i < 100; ++i) lines[static_cast<std::size_t>(i)].keyId = i;
+  int n = 0;
+  for (auto _ : state) {
+    lines[0].standId = ++n;  // a real change, so every save writes
+    save.SaveData(lines);
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Save100Lines)->Unit(benchmark::kMicrosecond);
+
+// The same save when nothing changed: what an owner that saves every frame costs.
+void BM_Save100LinesUnchanged(benchmark::State& state) {
+  const std::string dir = TempDir("st-bench-save");
+  eng::World world;
+  world.dataFolder = dir;
+  game::SaveSystem folder;
+  game::SaveSystem file("dataController");
+  game::SaveSystem save;
+  save.SetFile(game::JsonFileNames::dataController);
+  std::vector<Line> lines(100);
+  save.SaveData(lines);
+  for (auto _ : state) save.SaveData(lines);
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_Save100LinesUnchanged)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "content/Scenes.h"
+
+#include <memory>
+
+#include "content/Sprites.h"
+#include "content/scenes/GameScene.h"
+#include "content/scenes/LoadingScene.h"
+#include "content/scenes/SceneConfig.h"
+#include "engine/core/World.h"
+
+namespace content {
+
+bool RegisterScenes(eng::World& world, std::string* error) {
+  auto config = std::make_shared<SceneConfig>();
+  if (!LoadSceneConfig(*config, error)) return false;
+  world.registry.AddAsset<game::UIScalerSO>(game::UIScalerSO::kPath,
+                                            std::make_shared<game::UIScalerSO>(config->scaler));
+  RegisterSprites(world.registry);
+  world.RegisterScene(kLoadingScene, "Loading",
+                      [config](eng::World& w, eng::Scene&) { BuildLoadingScene(w, *config); });
+  world.RegisterScene(kGameScene, "Game",
+                      [config](eng::World& w, eng::Scene&) { BuildGameScene(w, *config); });
+  return true;
+}
+
+}  // namespace content

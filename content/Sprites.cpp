@@ -1,0 +1,103 @@
+#include "content/Sprites.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace content {
+
+using eng::Vec2;
+using eng::Vec4;
+
+eng::Picture Paint(int size, const std::function<Vec4(Vec2)>& shade) {
+  eng::Picture pic(size, size);
+  constexpr int kSamples = 4;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      Vec4 sum(0.f);
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          const Vec2 p{(x + (sx + 0.5f) / kSamples) / size, (y + (sy + 0.5f) / kSamples) / size};
+          Vec4 c = shade(p);
+          sum += Vec4(eng::Vec3(c) * c.a, c.a);
+        }
+      sum /= float(kSamples * kSamples);
+      std::uint8_t* px = pic.at(x, y);
+      const float a = sum.a;
+      for (int i = 0; i < 3; ++i)
+        px[i] = static_cast<std::uint8_t>(std::clamp(a > 0 ? sum[i] / a : 0.f, 0.f, 1.f) * 255.f + 0.5f);
+      px[3] = static_cast<std::uint8_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+    }
+  return pic;
+}
+
+namespace {
+
+Vec4 Rgb(unsigned hex, float a = 1.f) {
+  return {((hex >> 16) & 255) / 255.f, ((hex >> 8) & 255) / 255.f, (hex & 255) / 255.f, a};
+}
+const Vec4 kClear{0.f};
+
+bool InPolygon(Vec2 p, const Vec2* v, int n) {
+  bool in = false;
+  for (int i = 0, j = n - 1; i < n; j = i++)
+    if ((v[i].y > p.y) != (v[j].y > p.y) &&
+        p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
+      in = !in;
+  return in;
+}
+
+Vec4 Coin(Vec2 p) {
+  const float d = glm::length(p - Vec2(0.5f));
+  if (d > 0.47f) return kClear;
+  if (d > 0.40f) return Rgb(0xD89B22);          // rim
+  if (d > 0.33f) return Rgb(0xF6C445);          // face
+  // An embossed star in the middle.
+  static const std::array<Vec2, 10> star = [] {
+    std::array<Vec2, 10> s{};
+    for (int i = 0; i < 10; ++i) {
+      const float a = glm::radians(-90.f + 36.f * i);
+      const float r = (i % 2 == 0) ? 0.24f : 0.10f;
+      s[i] = Vec2(0.5f) + r * Vec2(std::cos(a), std::sin(a));
+    }
+    return s;
+  }();
+  if (InPolygon(p, star.data(), 10)) return Rgb(0xFFE08A);
+  return Rgb(0xF2B534);
+}
+
+Vec4 Bolt(Vec2 p) {
+  const float d = glm::length(p - Vec2(0.5f));
+  if (d > 0.47f) return kClear;
+  static const Vec2 bolt[] = {{0.56f, 0.12f}, {0.28f, 0.55f}, {0.47f, 0.55f}, {0.40f, 0.88f},
+                              {0.72f, 0.42f}, {0.53f, 0.42f}};
+  if (InPolygon(p, bolt, 6)) return Rgb(0xFFE45C);
+  return d > 0.40f ? Rgb(0x2A8C85) : Rgb(0x3FB8AF);
+}
+
+Vec4 Star(Vec2 p) {
+  static const std::array<Vec2, 10> star = [] {
+    std::array<Vec2, 10> s{};
+    for (int i = 0; i < 10; ++i) {
+      const float a = glm::radians(-90.f + 36.f * i);
+      const float r = (i % 2 == 0) ? 0.48f : 0.21f;
+      s[i] = Vec2(0.5f, 0.53f) + r * Vec2(std::cos(a), std::sin(a));
+    }
+    return s;
+  }();
+  return InPolygon(p, star.data(), 10) ? Rgb(0xF6C445) : kClear;
+}
+
+}  // namespace
+
+void RegisterSprites(eng::Registry& registry) {
+  auto add = [&](const char* name, Vec4 (*shade)(Vec2)) {
+    registry.AddAsset<eng::Picture>(std::string("Sprites/") + name,
+                                    std::make_shared<eng::Picture>(Paint(128, shade)));
+  };
+  add("coin", Coin);
+  add("energy", Bolt);
+  add("star", Star);
+}
+
+}  // namespace content

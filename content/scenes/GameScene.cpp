@@ -1,0 +1,69 @@
+#include "content/scenes/GameScene.h"
+
+#include "content/Palette.h"
+#include "content/scenes/SceneConfig.h"
+#include "content/ui/UiKit.h"
+#include "game/core/GameActions.h"
+#include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+#include "game/ui/SceneControl.h"
+
+namespace content {
+
+using namespace content::ui;
+namespace pal = content::palette;
+
+namespace {
+
+// A rounded pill with an icon on the left and a value text, for the top bar.
+eng::ui::Text* WalletPill(GameObject* parent, const std::string& name, const std::string& sprite,
+                          eng::Vec2 pos, eng::ui::Color accent) {
+  auto* back = Panel(parent, name, {0.f, 0.f}, pos, {560, 130}, pal::HudBack(), 65, {0.f, 0.f});
+  GameObject* pill = back->gameObject();
+  Panel(pill, name + "Accent", {0.f, 0.5f}, {65, 0}, {118, 118}, accent, 59);
+  Icon(pill, name + "Icon", sprite, {0.f, 0.5f}, {65, 0}, {104, 104});
+  GameObject* row = Node(pill, name + "Value", {0.f, 0.5f}, {150, 0}, {380, 110}, {0.f, 0.5f});
+  return Label(row, name + "Text", "0", 68, pal::Cream(), true, eng::ui::TextAlign::Left);
+}
+
+}  // namespace
+
+void BuildGameScene(eng::World& world, const SceneConfig& config) {
+  // Services first, so that nothing asks for one before it has registered.
+  world.CreateObject("GameActions")->AddComponent<game::GameActions>();
+  auto* gm = world.CreateObject("GameManager")->AddComponent<game::GameManager>();
+  auto* uiManager = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
+  (void)gm;
+
+  GameObject* hud = MakeCanvas(world, "HUD", 10);
+  GameObject* top = Node(hud, "TopBar", {0.5f, 0.f}, {0, 0}, {0, 210}, {0.5f, 0.f});
+  top->GetComponent<eng::ui::RectTransform>()->anchorMin = {0.f, 0.f};
+  top->GetComponent<eng::ui::RectTransform>()->anchorMax = {1.f, 0.f};
+
+  auto* money = WalletPill(top, "Money", "coin", {50, 50}, eng::ui::Color::Hex(0xF6C445, 0.25f));
+  auto* energy = WalletPill(top, "Energy", "energy", {650, 50}, eng::ui::Color::Hex(0x3FB8AF, 0.25f));
+
+  auto* levelBack = Panel(top, "LevelBadge", {0.5f, 0.f}, {0, 50}, {460, 130}, pal::HudBack(), 65,
+                          {0.5f, 0.f});
+  Icon(levelBack->gameObject(), "LevelIcon", "star", {0.f, 0.5f}, {75, 0}, {90, 90});
+  GameObject* levelRow =
+      Node(levelBack->gameObject(), "LevelRow", {0.f, 0.5f}, {140, 0}, {300, 110}, {0.f, 0.5f});
+  auto* levelText = Label(levelRow, "LevelText", "Level", 64, pal::Cream(), true,
+                          eng::ui::TextAlign::Left);
+  auto* sceneControl = hud->AddComponent<game::SceneControl>();
+  sceneControl->levelText = {levelText};
+
+  uiManager->sceneControl = sceneControl;
+  auto& m = uiManager->moneyController;
+  m.dataNames = game::DataNames::money;
+  m.activeValue = config.money.activeValue;
+  m.isDecimal = config.money.isDecimal;
+  m.totalMoneyText = {money};
+  auto& e = uiManager->energyController;
+  e.dataNames = game::DataNames::energy;
+  e.activeValue = config.energy.activeValue;
+  e.isDecimal = config.energy.isDecimal;
+  e.totalMoneyText = {energy};
+}
+
+}  // namespace content

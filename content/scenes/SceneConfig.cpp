@@ -1,0 +1,26 @@
+#include "content/scenes/SceneConfig.h"
+
+#include "content/AssetFile.h"
+
+namespace content {
+
+bool LoadSceneConfig(SceneConfig& config, std::string* error) {
+  AssetFile wallets("wallets.json");
+  for (auto [key, wallet] : {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
+    wallet->activeValue = wallets.Number(std::string(key) + ".activeValue", 0, 1e9);
+    wallet->isDecimal = wallets.Bool(std::string(key) + ".isDecimal");
+  }
+  if (!wallets.ok()) {
+    *error = wallets.error();
+    return false;
+  }
+  AssetFile scaling("interface_scaling.json");
+  config.scaler.offset = scaling.Number("offset", -1, 0.49);
+  if (!scaling.ok()) {
+    *error = scaling.error();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace content

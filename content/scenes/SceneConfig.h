@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+#include "game/ui/UIScaler.h"
+
+namespace content {
+
+// What a designer tunes for the two scenes, read from assets/ at start-up.
+struct WalletConfig {
+  float activeValue = 0;
+  bool isDecimal = false;
+};
+
+struct SceneConfig {
+  WalletConfig money;
+  WalletConfig energy;
+  game::UIScalerSO scaler;
+};
+
+bool LoadSceneConfig(SceneConfig& config, std::string* error);
+
+}  // namespace content

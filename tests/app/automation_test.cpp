@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "engine/platform/PrefStore.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class AutomationProtocol : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "st-auto-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    Start();
+  }
+  void TearDown() override {
+    driver.reset();
+    game.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Start() {
+    driver.reset();
+    game.reset();
+    app::Options o;
+    o.automation = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    game = std::make_unique<app::GameApp>();
+    std::string error;
+    ASSERT_TRUE(game->Init(o, &error)) << error;
+    driver = std::make_unique<app::Automation>(*game);
+  }
+  Json Send(const std::string& line) {
+    Json r = Json::parse(driver->Handle(line), nullptr, false);
+    EXPECT_TRUE(r.is_object()) << line;
+    return r;
+  }
+  std::string dir;
+  std::unique_ptr<app::GameApp> game;
+  std::unique_ptr<app::Automation> driver;
+};
+
+TEST_F(AutomationProtocol, LoadingSceneGivesWayToTheGameScene) {
+  EXPECT_EQ(Send(R"({"cmd":"state"})")["scene"], 0);
+  EXPECT_EQ(Send(R"({"cmd":"step","seconds":4})")["ok"], true);
+  Json s = Send(R"({"cmd":"state"})");
+  EXPECT_EQ(s["scene"], 1);
+  EXPECT_EQ(s["money"], 200.0);
+  EXPECT_EQ(s["energy"], 20.0);
+  EXPECT_EQ(s["level"], 1);
+  EXPECT_EQ(s["doing"], "none");
+  EXPECT_EQ(s["blockingUI"], false);
+  EXPECT_EQ(s["timeScale"], 1.0);
+  const Json ui = Send(R"({"cmd":"ui"})");
+  std::string level;
+  for (auto& e : ui["elements"])
+    if (e["name"] == "LevelText") level = e["text"];
+  EXPECT_EQ(level, "Level 1") << ui.dump();
+}
+
+TEST_F(AutomationProtocol, BadCommandsAreAnsweredAndTheGameGoesOn) {
+  const char* bad[] = {"",
+                       "not json",
+                       "[1,2]",
+                       R"({"seconds":1})",
+                       R"({"cmd":5})",
+                       R"({"cmd":"fly"})",
+                       R"({"cmd":"step"})",
+                       R"({"cmd":"step","seconds":-1})",
+                       R"({"cmd":"step","seconds":"1"})",
+                       R"({"cmd":"click"})",
+                       R"({"cmd":"click","ui":"NoSuchButton"})",
+                       R"({"cmd":"set","ui":"LevelText"})",
+                       R"({"cmd":"touch","phase":"hover","x":1,"y":1})",
+                       R"({"cmd":"touch","phase":"began","x":-5,"y":1})"};
+  for (const char* line : bad) {
+    Json r = Send(line);
+    EXPECT_EQ(r["ok"], false) << line;
+    EXPECT_TRUE(r["error"].is_string() && !r["error"].get<std::string>().empty()) << line;
+  }
+  EXPECT_EQ(Send(R"({"cmd":"step","seconds":0.5})")["ok"], true);
+  EXPECT_EQ(Send(R"({"cmd":"touch","phase":"began","x":10,"y":10})")["ok"], true);
+  EXPECT_EQ(Send(R"({"cmd":"touch","phase":"ended","x":10,"y":10})")["ok"], true);
+}
+
+TEST_F(AutomationProtocol, PrefsListKeysWithTheirTypes) {
+  Send(R"({"cmd":"step","seconds":4})");
+  Json list = Send(R"({"cmd":"prefs"})")["prefs"];
+  std::map<std::string, std::string> types;
+  for (auto& p : list) types[p["key"]] = p["type"];
+  EXPECT_EQ(types["money"], "float");
+  EXPECT_EQ(types["energy"], "float");
+  EXPECT_EQ(types["FakeLevelId"], "int");
+}
+
+TEST_F(AutomationProtocol, StoredValuesAndSaveFilesSurviveARestart) {
+  Send(R"({"cmd":"step","seconds":4})");
+  game->prefs().SetFloat("money", 123.5f);
+  std::ofstream(dir + "/Resources/Saves/boxList.json") << "{\"x\":1}\n";
+  Start();
+  Send(R"({"cmd":"step","seconds":4})");
+  EXPECT_EQ(Send(R"({"cmd":"state"})")["money"], 123.5);
+  EXPECT_EQ(std::filesystem::file_size(dir + "/Resources/Saves/boxList.json"), 8u);
+}
+
+TEST_F(AutomationProtocol, QuitEndsTheSession) {
+  EXPECT_EQ(Send(R"({"cmd":"quit"})")["ok"], true);
+  EXPECT_TRUE(game->quitRequested());
+}
+
+}  // namespace
