@@ -50,39 +50,23 @@ void Presenter::PollEvents() {
 }
 
 void Presenter::Handle(const eng::InputEvent& e) {
-  eng::ui::UiSystem& ui = app_.ui();
   eng::Input& input = app_.input();
+  // Fingers reach both the interface and the touch screen the game reads; the game decides
+  // whether a finger that began on the interface counts for the world.
   switch (e.type) {
-    case eng::InputEventType::PointerDown:
-      input.FingerDown(e.pointerId, e.pos);
-      ui.PointerDown(e.pointerId, e.pos);
-      break;
-    case eng::InputEventType::PointerMove:
-      input.FingerMove(e.pointerId, e.pos);
-      ui.PointerMove(e.pointerId, e.pos);
-      break;
-    case eng::InputEventType::PointerUp:
-      input.FingerUp(e.pointerId, e.pos);
-      ui.PointerUp(e.pointerId, e.pos);
-      break;
-    case eng::InputEventType::KeyDown:
-      if (e.key == eng::Key::F11) window_->ToggleFullscreen();
-      else if (e.key == eng::Key::Backspace) ui.Backspace();
-      else if (e.key == eng::Key::Enter) ui.Submit();
-      break;
-    case eng::InputEventType::Text:
-      ui.TypeText(e.text);
-      break;
+    case eng::InputEventType::PointerDown: input.FingerDown(e.pointerId, e.pos); break;
+    case eng::InputEventType::PointerMove: input.FingerMove(e.pointerId, e.pos); break;
+    case eng::InputEventType::PointerUp: input.FingerUp(e.pointerId, e.pos); break;
     case eng::InputEventType::Resize:
       app_.world().screenWidth = e.width;
       app_.world().screenHeight = e.height;
-      ui.SetScreenSize(e.width, e.height);
       break;
-    case eng::InputEventType::Quit:
-      app_.RequestQuit();
-      break;
-    default:
-      break;
+    case eng::InputEventType::Quit: app_.RequestQuit(); break;
+    default: break;
+  }
+  const bool taken = app_.ui().HandleEvent(e);
+  if (e.type == eng::InputEventType::KeyDown && !taken && !e.repeat) {
+    if (e.key == eng::Key::F11) window_->ToggleFullscreen();
   }
 }
 
@@ -91,7 +75,11 @@ void Presenter::Draw() {
   painter_->Draw(app_.world(), app_.ui());
 }
 
-void Presenter::Present() { window_->EndFrame(); }
+void Presenter::Present() {
+  // Phones show their keyboard only while a text field is being edited.
+  window_->SetTextInputActive(app_.ui().wantsTextInput());
+  window_->EndFrame();
+}
 
 void Presenter::RequestScreenshot(const std::string& path) {
   screenshotPending_ = true;

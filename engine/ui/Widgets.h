@@ -3,6 +3,7 @@
 // Layout is in canvas units; screen pixels = canvas units * canvas scale factor.
 // Coordinates: origin at the top-left, x to the right, y downwards.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Multicast.h"
@@ -38,6 +39,10 @@ class RectTransform : public ComponentT<RectTransform> {
   // Convenience setters.
   void Stretch(float left = 0, float top = 0, float right = 0, float bottom = 0);
   void Place(Vec2 anchor, Vec2 pos, Vec2 size, Vec2 pivotAt = {0.5f, 0.5f});
+
+  // One step of the layout: the pixel rect of an element inside its parent's pixel rect.
+  // Without a RectTransform an object takes its parent's rect.
+  static Rect Resolve(const Rect& parentPx, const RectTransform* rt, float scaleFactor);
 };
 
 // Root of an interface tree. The screen size comes from the UiSystem.
@@ -75,6 +80,7 @@ class Image : public ComponentT<Image, Graphic> {
   FillMethod fillMethod = FillMethod::Horizontal;
   float fillAmount = 1.f;  // 0..1, used when filled
   bool preserveAspect = false;
+  bool shadow = false;  // a soft drop shadow below (panels, cards)
 };
 
 enum class TextAlign { Left, Center, Right };
@@ -90,6 +96,14 @@ class Text : public ComponentT<Text, Graphic> {
   bool wrap = false;
 };
 
+// One pointer (finger or mouse) as a control sees it; positions in screen pixels.
+struct PointerEvent {
+  int pointerId = 0;
+  Vec2 position{};
+  Vec2 pressPosition{};  // where this pointer went down
+  bool over = false;     // this control is the top-most one under the pointer now
+};
+
 // Base of the controls a player can press.
 class Selectable : public Component {
  public:
@@ -97,15 +111,38 @@ class Selectable : public Component {
   // True when the control takes input now: interactable, active, and no canvas group above
   // it has switched interaction off.
   bool IsInteractable() const;
+
+  // The UiSystem gives a control the pointers that went down on it while it was interactable;
+  // the control keeps each one, wherever it moves, until it is lifted (then OnPointerUp, also
+  // when the control was switched off meanwhile). Controls such as on-screen sticks override these.
+  virtual void OnPointerDown(const PointerEvent&) {}
+  virtual void OnDrag(const PointerEvent&) {}
+  virtual void OnPointerUp(const PointerEvent&) {}
 };
 
 class Button : public ComponentT<Button, Selectable> {
  public:
   static constexpr const char* kTypeName = "Button";
   Multicast<> onClick;
-  void RemapRefs(const CloneMap&) override { onClick.Clear(); }
+  void RemapRefs(const CloneMap&) override {
+    onClick.Clear();
+    held_.clear();
+  }
   // Presses the button as a player's tap would; false when it takes no input now.
   bool Press();
+  // A pointer holds the button down and is over it (drawn pressed).
+  bool pressed() const;
+
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
+
+ private:
+  struct Hold {
+    int pointerId;
+    bool over;
+  };
+  std::vector<Hold> held_;
 };
 
 class Slider : public ComponentT<Slider, Selectable> {
@@ -122,6 +159,15 @@ class Slider : public ComponentT<Slider, Selectable> {
   float normalizedValue() const;
   void RemapRefs(const CloneMap&) override { onValueChanged.Clear(); }
 
+  // Drawing: the rect is the track, the knob sits at the value.
+  Color trackColor = Color::Hex(0x000000, 0.28f);
+  Color fillColor = Color::Hex(0x2EC4B6);
+  Color knobColor = Color::Hex(0xFFFFFF);
+
+  // A press or drag sets the value from the pointer's x on the track.
+  void OnPointerDown(const PointerEvent& e) override;
+  void OnDrag(const PointerEvent& e) override;
+
  private:
   float Clamp(float v) const;
   float value_ = 0.f;
@@ -135,15 +181,23 @@ class TextInput : public ComponentT<TextInput, Selectable> {
   std::string placeholder;
   int characterLimit = 0;  // 0: no limit (counted in characters, not bytes)
   bool focused = false;
+  float fontSize = 28.f;  // canvas units
+  Color textColor = Color::Hex(0x1E2430);
   Multicast<const std::string&> onValueChanged;
   Multicast<const std::string&> onEndEdit;
   // Replaces the text as typing would (limit applied, control characters dropped) and raises
   // onValueChanged when it changed.
   void SetText(const std::string& s);
+  // Removes the last character (not byte).
+  void Backspace();
   void RemapRefs(const CloneMap&) override {
     onValueChanged.Clear();
     onEndEdit.Clear();
+    focused = false;
   }
+
+  // A tap focuses the field (through the UiSystem, which unfocuses any other).
+  void OnPointerDown(const PointerEvent& e) override;
 };
 
 }  // namespace eng::ui

@@ -1,0 +1,99 @@
+// The game binary in a real window (needs an X server; scripts/test starts one): the loading
+// bar shows first, then the game scene's HUD.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+#include <filesystem>
+#include <string>
+
+#include <stb_image.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<unsigned char> px;
+  // Mean colour of a box around (x, y), in 0..255.
+  std::array<float, 3> At(int x, int y, int r = 3) const {
+    std::array<float, 3> sum{};
+    int n = 0;
+    for (int j = y - r; j <= y + r; ++j)
+      for (int i = x - r; i <= x + r; ++i) {
+        if (i < 0 || j < 0 || i >= w || j >= h) continue;
+        const unsigned char* p = &px[(static_cast<std::size_t>(j) * w + i) * 4];
+        for (int c = 0; c < 3; ++c) sum[c] += p[c];
+        ++n;
+      }
+    for (auto& s : sum) s /= static_cast<float>(n);
+    return sum;
+  }
+};
+
+bool Near(std::array<float, 3> c, unsigned hex, float tol = 28) {
+  const float want[3] = {float((hex >> 16) & 255), float((hex >> 8) & 255), float(hex & 255)};
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(c[i] - want[i]) > tol) return false;
+  return true;
+}
+
+class GameWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (scripts/test starts one)";
+    std::string tmpl = (fs::temp_directory_path() / "st-win-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+  Shot Take(double seconds) {
+    const std::string png = dir + "/shot.png";
+    fs::remove(png);
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ST_GAME_BINARY + " --data-dir " +
+                            dir + " --seconds " + std::to_string(seconds) + " --screenshot " + png +
+                            " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+    Shot s;
+    int comp = 0;
+    unsigned char* data = stbi_load(png.c_str(), &s.w, &s.h, &comp, 4);
+    EXPECT_NE(data, nullptr) << "no screenshot at " << png;
+    if (data) {
+      s.px.assign(data, data + static_cast<std::size_t>(s.w) * s.h * 4);
+      stbi_image_free(data);
+    }
+    return s;
+  }
+  std::string dir;
+};
+
+TEST_F(GameWindow, LoadingBarThenHud) {
+  const Shot loading = Take(1.5);
+  ASSERT_EQ(loading.w, 1280);
+  ASSERT_EQ(loading.h, 720);
+  // Half-way: the bar's left part is filled (orange), its right part still the dark track.
+  EXPECT_TRUE(Near(loading.At(450, 525), 0xF4A259)) << loading.At(450, 525)[0];
+  EXPECT_TRUE(Near(loading.At(850, 525), 0x2E4257));
+  EXPECT_TRUE(Near(loading.At(640, 650), 0x1F2D3D));  // background
+
+  const Shot game = Take(4.5);
+  ASSERT_EQ(game.w, 1280);
+  // The money pill at the top left, dark on the light background below it.
+  EXPECT_TRUE(Near(game.At(200, 46, 2), 0x1F2D3D, 40)) << game.At(200, 46)[0];
+  EXPECT_FALSE(Near(game.At(200, 46, 2), game.At(200, 200, 2)[0] * 65536 + 0, 5));
+  // Its text is drawn: bright pixels inside the pill.
+  int bright = 0;
+  for (int x = 80; x < 180; ++x)
+    for (int y = 35; y < 58; ++y)
+      if (game.px[(static_cast<std::size_t>(y) * game.w + x) * 4] > 200) ++bright;
+  EXPECT_GT(bright, 50);
+}
+
+}  // namespace
