@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,11 @@ namespace fs = std::filesystem;
 
 // Runs the game binary and returns its exit code; standard output goes to *out when given.
 int RunGame(const std::string& args, std::string* out = nullptr, const std::string& input = "") {
-  const std::string in = fs::temp_directory_path() / "st-run-input.txt";
+  // Tests run side by side: each run gets its own input file.
+  std::string in = (fs::temp_directory_path() / "st-run-input-XXXXXX").string();
+  const int fd = mkstemp(in.data());
+  if (fd < 0) return -1;
+  close(fd);
   std::ofstream(in) << input;
   std::string cmd = std::string(ST_GAME_BINARY) + " " + args + " < " + in + " 2>/dev/null";
   FILE* p = popen(cmd.c_str(), "r");
@@ -26,6 +31,7 @@ int RunGame(const std::string& args, std::string* out = nullptr, const std::stri
   char buf[4096];
   while (std::size_t n = fread(buf, 1, sizeof(buf), p)) text.append(buf, n);
   const int status = pclose(p);
+  fs::remove(in);
   if (out) *out = text;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
