@@ -6,6 +6,8 @@
 // rotations as {"x","y","z","w"}. Reading starts from the record's defaults and takes every
 // member present with a usable value; others are ignored.
 #include <charconv>
+#include <cmath>
+#include <string_view>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -29,46 +31,106 @@ inline double FloatForJson(float f) {
   return std::strtod(buf, nullptr);
 }
 
+// Writes a record straight into text, with no document in between: owners save often, and the
+// rack file is compared after every change of a rack.
 struct JsonWriter {
-  Json out = Json::object();
+  std::string& out;
+  bool first = true;
 
   template <class T>
   void operator()(const char* name, const T& value) {
-    out[name] = ToJson(value);
+    out += first ? "\"" : ",\"";
+    first = false;
+    out += name;
+    out += "\":";
+    Write(out, value);
+  }
+
+  static void WriteString(std::string& out, const std::string& s) {
+    out += '"';
+    for (unsigned char c : s) {
+      switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        default:
+          if (c < 0x20) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\u00";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+          } else {
+            out += static_cast<char>(c);
+          }
+      }
+    }
+    out += '"';
+  }
+
+  // The shortest text that reads back as the same float; whole values keep a ".0" so they
+  // read as the floats they are. JSON has no NaN or infinity: those become null (the default).
+  static void WriteFloat(std::string& out, float f) {
+    if (!std::isfinite(f)) {
+      out += "null";
+      return;
+    }
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof(buf), f);
+    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
+    out += text;
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
   }
 
   template <class T>
-  static Json ToJson(const T& v) {
+  static void Write(std::string& out, const T& v) {
     if constexpr (std::is_same_v<T, bool>) {
-      return v;
+      out += v ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-      return static_cast<int>(v);
+      out += std::to_string(static_cast<int>(v));
     } else if constexpr (std::is_same_v<T, float>) {
-      return FloatForJson(v);
-    } else if constexpr (std::is_integral_v<T> || std::is_same_v<T, double> ||
-                         std::is_same_v<T, std::string>) {
-      return v;
+      WriteFloat(out, v);
+    } else if constexpr (std::is_same_v<T, double>) {
+      out += Json(v).dump();
+    } else if constexpr (std::is_integral_v<T>) {
+      out += std::to_string(v);
+    } else if constexpr (std::is_same_v<T, std::string>) {
+      WriteString(out, v);
     } else if constexpr (std::is_same_v<T, eng::Vec3>) {
-      Json j = Json::object();
-      j["x"] = FloatForJson(v.x);
-      j["y"] = FloatForJson(v.y);
-      j["z"] = FloatForJson(v.z);
-      return j;
+      out += "{\"x\":";
+      WriteFloat(out, v.x);
+      out += ",\"y\":";
+      WriteFloat(out, v.y);
+      out += ",\"z\":";
+      WriteFloat(out, v.z);
+      out += '}';
     } else if constexpr (std::is_same_v<T, eng::Quat>) {
-      Json j = Json::object();
-      j["x"] = FloatForJson(v.x);
-      j["y"] = FloatForJson(v.y);
-      j["z"] = FloatForJson(v.z);
-      j["w"] = FloatForJson(v.w);
-      return j;
+      out += "{\"x\":";
+      WriteFloat(out, v.x);
+      out += ",\"y\":";
+      WriteFloat(out, v.y);
+      out += ",\"z\":";
+      WriteFloat(out, v.z);
+      out += ",\"w\":";
+      WriteFloat(out, v.w);
+      out += '}';
     } else if constexpr (requires { v.begin(); v.end(); typename T::value_type; }) {
-      Json a = Json::array();
-      for (const auto& e : v) a.push_back(ToJson(e));
-      return a;
+      out += '[';
+      bool firstItem = true;
+      for (const auto& e : v) {
+        if (!firstItem) out += ',';
+        firstItem = false;
+        Write(out, e);
+      }
+      out += ']';
     } else {
-      JsonWriter w;
+      out += '{';
+      JsonWriter w{out};
       const_cast<T&>(v).Fields(w);
-      return std::move(w.out);
+      out += '}';
     }
   }
 };
@@ -129,8 +191,15 @@ struct JsonReader {
 };
 
 template <class T>
+void AppendJsonLine(std::string& out, const T& record) {
+  JsonWriter::Write(out, record);
+}
+
+template <class T>
 std::string ToJsonLine(const T& record) {
-  return JsonWriter::ToJson(record).dump();
+  std::string out;
+  AppendJsonLine(out, record);
+  return out;
 }
 
 // Parses one line into a record made with its defaults. Empty when the line is not a JSON object.

@@ -36,7 +36,7 @@ class SaveSystem : public OnLoad {
   void SaveData(const std::vector<T>& list) {
     std::string content;
     for (const auto& r : list) {
-      content += ToJsonLine(r);
+      AppendJsonLine(content, r);
       content += '\n';
     }
     WriteContent(content);

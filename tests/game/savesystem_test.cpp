@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "game/data/SaveSystem.h"
@@ -88,6 +89,19 @@ TEST_F(SaveSystemTest, LineFormatByteForByte) {
   EXPECT_EQ(back[0].rot, a.rot);
   EXPECT_EQ(back[0].inner[1].n, 5);
   EXPECT_EQ(game::ToJsonLine(back[0]), game::ToJsonLine(a));  // same record, same bytes
+}
+
+TEST_F(SaveSystemTest, OddTextAndNonFiniteNumbersStayValidJson) {
+  Sample a;
+  a.name = "tab\there\nnew \x01 caf\xc3\xa9 back\\slash";
+  a.price = std::numeric_limits<float>::infinity();
+  const std::string line = game::ToJsonLine(a);
+  EXPECT_NE(line.find("\"price\":null"), std::string::npos) << line;
+  EXPECT_NE(line.find("\\u0001"), std::string::npos) << line;
+  auto back = game::FromJsonLine<Sample>(line);
+  ASSERT_TRUE(back) << line;
+  EXPECT_EQ(back->name, a.name);
+  EXPECT_EQ(back->price, 0.f);  // not a number JSON can hold: read back as the default
 }
 
 TEST_F(SaveSystemTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
