@@ -16,7 +16,11 @@ namespace app {
 
 using Json = Automation::Json;
 
-Automation::Automation(GameApp& app) : app_(app) { RegisterCore(); }
+Automation::Automation(GameApp& app) : app_(app) {
+  RegisterCore();
+  RegisterWorld();
+  RegisterCatalogue();
+}
 
 void Automation::Register(const std::string& name, Handler handler) {
   handlers_[name] = std::move(handler);
@@ -150,14 +154,14 @@ void Automation::RegisterCore() {
       return false;
     const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
     if (phase == "began") {
-      app_.input().FingerDown(id, p);
       app_.ui().PointerDown(id, p);
+      app_.RouteFinger(eng::InputEventType::PointerDown, id, p);
     } else if (phase == "moved") {
-      app_.input().FingerMove(id, p);
       app_.ui().PointerMove(id, p);
+      app_.RouteFinger(eng::InputEventType::PointerMove, id, p);
     } else if (phase == "ended") {
-      app_.input().FingerUp(id, p);
       app_.ui().PointerUp(id, p);
+      app_.RouteFinger(eng::InputEventType::PointerUp, id, p);
     } else {
       e = "\"phase\" must be began, moved, ended or canceled";
       return false;

@@ -29,6 +29,8 @@ class Automation {
 
  private:
   void RegisterCore();
+  void RegisterWorld();      // the 3D world: sticks, the player, objects
+  void RegisterCatalogue();  // what the shop sells
   GameApp& app_;
   std::map<std::string, Handler> handlers_;
 };

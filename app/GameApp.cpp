@@ -3,6 +3,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -13,8 +14,12 @@
 #include "app/Automation.h"
 #include "app/Presenter.h"
 #include "content/Scenes.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
@@ -33,7 +38,11 @@ GameApp::~GameApp() {
   // The scene goes first, while the services its objects use still exist.
   if (world_) world_->UnloadScene();
   presenter_.reset();
+  audio_.reset();
+  nav_.reset();
+  physics_.reset();
   ui_.reset();
+  keyboard_.reset();
   input_.reset();
   world_.reset();
   prefs_.reset();
@@ -65,15 +74,22 @@ bool GameApp::Init(const Options& options, std::string* error) {
   world_->screenWidth = options.width;
   world_->screenHeight = options.height;
   input_ = std::make_unique<eng::Input>(*world_);
+  keyboard_ = std::make_unique<eng::Keyboard>(*world_);
   ui_ = std::make_unique<eng::ui::UiSystem>(*world_);
   ui_->SetScreenSize(options.width, options.height);
+  physics_ = eng::PhysicsWorld::Create(*world_);
+  nav_ = eng::NavSurface::Create(*world_);
+  // Headless runs are silent; a window plays through the sound card when there is one.
+  audio_ = eng::AudioSystem::Create(
+      *world_, options.windowed() ? eng::AudioSystem::Backend::Sdl : eng::AudioSystem::Backend::Null);
 
   if (options.windowed()) {
     presenter_ = Presenter::Create(*this, error);
     if (!presenter_) return false;
   }
 
-  if (!content::RegisterScenes(*world_, error)) return false;
+  const bool heard = audio_->backend() == eng::AudioSystem::Backend::Sdl;
+  if (!content::RegisterScenes(*world_, error, heard)) return false;
   if (presenter_) presenter_->OnContentReady();
   world_->LoadScene(0);
   return true;
@@ -103,6 +119,30 @@ bool GameApp::RequestScreenshot(const std::string& path, std::string* error) {
   presenter_->RequestScreenshot(path);
   Frame(kFixedFrame);
   return presenter_->TakeScreenshotResult(error);
+}
+
+void GameApp::RouteFinger(eng::InputEventType type, int pointerId, eng::Vec2 px) {
+  auto onUi = std::find(uiFingers_.begin(), uiFingers_.end(), pointerId);
+  switch (type) {
+    case eng::InputEventType::PointerDown:
+      if (ui_->PointerOnUi(pointerId)) {
+        if (onUi == uiFingers_.end()) uiFingers_.push_back(pointerId);
+      } else {
+        input_->FingerDown(pointerId, px);
+      }
+      break;
+    case eng::InputEventType::PointerMove:
+      if (onUi == uiFingers_.end()) input_->FingerMove(pointerId, px);
+      break;
+    case eng::InputEventType::PointerUp:
+      if (onUi != uiFingers_.end())
+        uiFingers_.erase(onUi);
+      else
+        input_->FingerUp(pointerId, px);
+      break;
+    default:
+      break;
+  }
 }
 
 int GameApp::RunHeadless() {

@@ -1,13 +1,19 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
+#include "engine/input/InputEvent.h"
 
 namespace eng {
 class World;
 class PrefStore;
 class Input;
+class Keyboard;
+class PhysicsWorld;
+class NavSurface;
+class AudioSystem;
 namespace ui {
 class UiSystem;
 }
@@ -43,10 +49,14 @@ class GameApp {
   bool quitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   bool RequestScreenshot(const std::string& path, std::string* error);
+  // Gives a finger to the touch screen the game reads, unless it began on the interface (a
+  // stick, a button): those belong to the interface alone. Call after the interface saw it.
+  void RouteFinger(eng::InputEventType type, int pointerId, eng::Vec2 px);
 
   eng::World& world() { return *world_; }
   eng::ui::UiSystem& ui() { return *ui_; }
   eng::Input& input() { return *input_; }
+  eng::Keyboard& keyboard() { return *keyboard_; }
   eng::PrefStore& prefs() { return *prefs_; }
   const Options& options() const { return options_; }
   bool hasWindow() const { return presenter_ != nullptr; }
@@ -58,9 +68,14 @@ class GameApp {
   std::unique_ptr<eng::PrefStore> prefs_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::Input> input_;
+  std::unique_ptr<eng::Keyboard> keyboard_;
   std::unique_ptr<eng::ui::UiSystem> ui_;
+  std::unique_ptr<eng::PhysicsWorld> physics_;
+  std::unique_ptr<eng::NavSurface> nav_;
+  std::unique_ptr<eng::AudioSystem> audio_;
   std::unique_ptr<Presenter> presenter_;
   bool quit_ = false;
+  std::vector<int> uiFingers_;
 };
 
 }  // namespace app

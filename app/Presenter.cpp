@@ -4,6 +4,8 @@
 #include "engine/core/Picture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keyboard.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Window.h"
@@ -12,7 +14,9 @@ namespace app {
 
 Presenter::Presenter(GameApp& app) : app_(app) {}
 Presenter::~Presenter() {
-  painter_.reset();  // its textures belong to the window's context
+  // Their textures and buffers belong to the window's context.
+  renderer_.reset();
+  painter_.reset();
   window_.reset();
 }
 
@@ -28,6 +32,11 @@ std::unique_ptr<Presenter> Presenter::Create(GameApp& app, std::string* error) {
     return nullptr;
   }
   p->painter_ = std::make_unique<eng::UiPainter>();
+  p->renderer_ = eng::Renderer::Create(&why);
+  if (!p->renderer_) {
+    *error = "cannot draw the 3D view: " + why;
+    return nullptr;
+  }
   eng::World& w = app.world();
   w.screenWidth = p->window_->width();
   w.screenHeight = p->window_->height();
@@ -50,13 +59,15 @@ void Presenter::PollEvents() {
 }
 
 void Presenter::Handle(const eng::InputEvent& e) {
-  eng::Input& input = app_.input();
-  // Fingers reach both the interface and the touch screen the game reads; the game decides
-  // whether a finger that began on the interface counts for the world.
   switch (e.type) {
-    case eng::InputEventType::PointerDown: input.FingerDown(e.pointerId, e.pos); break;
-    case eng::InputEventType::PointerMove: input.FingerMove(e.pointerId, e.pos); break;
-    case eng::InputEventType::PointerUp: input.FingerUp(e.pointerId, e.pos); break;
+    case eng::InputEventType::PointerMove:
+      if (e.fromMouse) app_.keyboard().mouse = e.pos;
+      break;
+    case eng::InputEventType::SecondaryDown:
+      app_.keyboard().mouse = e.pos;
+      app_.keyboard().secondaryHeld = true;
+      break;
+    case eng::InputEventType::SecondaryUp: app_.keyboard().secondaryHeld = false; break;
     case eng::InputEventType::Resize:
       app_.world().screenWidth = e.width;
       app_.world().screenHeight = e.height;
@@ -65,13 +76,21 @@ void Presenter::Handle(const eng::InputEvent& e) {
     default: break;
   }
   const bool taken = app_.ui().HandleEvent(e);
-  if (e.type == eng::InputEventType::KeyDown && !taken && !e.repeat) {
+  app_.RouteFinger(e.type, e.pointerId, e.pos);
+  if (e.type == eng::InputEventType::KeyUp) app_.keyboard().Set(e.key, false);
+  if (e.type == eng::InputEventType::KeyDown && !taken) {
+    app_.keyboard().Set(e.key, true);
+    if (e.repeat) return;
     if (e.key == eng::Key::F11) window_->ToggleFullscreen();
+    // Esc works the pause button, or the resume button when the game is paused.
+    if (e.key == eng::Key::Escape && !app_.ui().Click("ResumeButton", nullptr))
+      app_.ui().Click("PauseButton", nullptr);
   }
 }
 
 void Presenter::Draw() {
-  window_->BeginFrame(eng::ui::Color::Hex(0xE9DFCF));
+  window_->BeginFrame(eng::ui::Color::Hex(0x1F2D3D));
+  renderer_->Render(app_.world(), window_->width(), window_->height());
   painter_->Draw(app_.world(), app_.ui());
 }
 

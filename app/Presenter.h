@@ -8,6 +8,7 @@
 namespace eng {
 class Window;
 class UiPainter;
+class Renderer;
 }  // namespace eng
 
 namespace app {
@@ -37,6 +38,7 @@ class Presenter {
   GameApp& app_;
   std::unique_ptr<eng::Window> window_;
   std::unique_ptr<eng::UiPainter> painter_;
+  std::unique_ptr<eng::Renderer> renderer_;
   std::vector<eng::InputEvent> events_;
   bool screenshotPending_ = false;
   bool screenshotOk_ = false;

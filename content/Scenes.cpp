@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/Sprites.h"
+#include "content/audio/GameSounds.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/SceneConfig.h"
@@ -10,12 +11,13 @@
 
 namespace content {
 
-bool RegisterScenes(eng::World& world, std::string* error) {
+bool RegisterScenes(eng::World& world, std::string* error, bool withMusic) {
   auto config = std::make_shared<SceneConfig>();
   if (!LoadSceneConfig(*config, error)) return false;
   world.registry.AddAsset<game::UIScalerSO>(game::UIScalerSO::kPath,
                                             std::make_shared<game::UIScalerSO>(config->scaler));
   RegisterSprites(world.registry);
+  RegisterGameSounds(world, withMusic);
   world.RegisterScene(kLoadingScene, "Loading",
                       [config](eng::World& w, eng::Scene&) { BuildLoadingScene(w, *config); });
   world.RegisterScene(kGameScene, "Game",

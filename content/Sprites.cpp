@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 namespace content {
@@ -88,6 +89,35 @@ Vec4 Star(Vec2 p) {
   return InPolygon(p, star.data(), 10) ? Rgb(0xF6C445) : kClear;
 }
 
+Vec4 PauseBars(Vec2 p) {
+  const bool bar = p.y > 0.22f && p.y < 0.78f &&
+                   ((p.x > 0.24f && p.x < 0.42f) || (p.x > 0.58f && p.x < 0.76f));
+  return bar ? Rgb(0xFFF4E2) : kClear;
+}
+
+Vec4 Gear(Vec2 p) {
+  const Vec2 d = p - Vec2(0.5f);
+  const float r = glm::length(d);
+  const float a = std::atan2(d.y, d.x);
+  const float tooth = std::cos(a * 8.f) > 0.35f ? 0.44f : 0.36f;
+  if (r > tooth || r < 0.14f) return kClear;
+  return Rgb(0xFFF4E2);
+}
+
+Vec4 StickBase(Vec2 p) {
+  const float r = glm::length(p - Vec2(0.5f));
+  if (r > 0.49f) return kClear;
+  if (r > 0.455f) return Rgb(0xFFFFFF, 0.55f);  // rim
+  return Rgb(0x1F2D3D, 0.28f);
+}
+
+Vec4 StickKnob(Vec2 p) {
+  const float r = glm::length(p - Vec2(0.5f, 0.5f));
+  if (r > 0.48f) return kClear;
+  const float shade = 1.f - 0.25f * glm::length(p - Vec2(0.38f, 0.36f));
+  return Vec4(eng::Vec3(0.98f, 0.96f, 0.92f) * shade, 0.92f);
+}
+
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
@@ -98,6 +128,10 @@ void RegisterSprites(eng::Registry& registry) {
   add("coin", Coin);
   add("energy", Bolt);
   add("star", Star);
+  add("pause", PauseBars);
+  add("gear", Gear);
+  add("stickBase", StickBase);
+  add("stickKnob", StickKnob);
 }
 
 }  // namespace content

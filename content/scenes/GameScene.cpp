@@ -1,12 +1,18 @@
 #include "content/scenes/GameScene.h"
 
 #include "content/Palette.h"
+#include "content/audio/AudioSetup.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/ui/UiKit.h"
+#include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
+#include "game/input/TouchManager.h"
 #include "game/ui/SceneControl.h"
+#include "content/player/PlayerBuilder.h"
+#include "content/shop/Shop.h"
+#include "content/ui/GameHud.h"
 
 namespace content {
 
@@ -33,7 +39,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   world.CreateObject("GameActions")->AddComponent<game::GameActions>();
   auto* gm = world.CreateObject("GameManager")->AddComponent<game::GameManager>();
   auto* uiManager = world.CreateObject("UIManager")->AddComponent<game::UIManager>();
-  (void)gm;
+  world.CreateObject("TouchManager")->AddComponent<game::TouchManager>();
+  gm->audioManager = CreateAudioManager(world);
+  gm->navMeshUpdate = world.CreateObject("NavMeshUpdate")->AddComponent<game::NavMeshUpdate>();
+
+  const ShopLayout shop = BuildShop(world);
 
   GameObject* hud = MakeCanvas(world, "HUD", 10);
   GameObject* top = Node(hud, "TopBar", {0.5f, 0.f}, {0, 0}, {0, 210}, {0.5f, 0.f});
@@ -54,6 +64,8 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   sceneControl->levelText = {levelText};
 
   uiManager->sceneControl = sceneControl;
+  const HudParts controls = BuildGameControls(world, hud);
+  BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
   m.activeValue = config.money.activeValue;

@@ -56,4 +56,22 @@ w::Image* Icon(GameObject* parent, const std::string& name, const std::string& s
   return img;
 }
 
+w::Button* TextButton(GameObject* parent, const std::string& name, const std::string& label,
+                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize, Vec2 pivot) {
+  auto* back = Panel(parent, name, anchor, pos, size, color, size.y * 0.5f, pivot);
+  back->shadow = true;
+  GameObject* g = back->gameObject();
+  Label(g, name + "Label", label, fontSize, w::Color::Hex(0xFFFFFF), true);
+  return g->AddComponent<w::Button>();
+}
+
+w::Button* IconButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                      Vec2 anchor, Vec2 pos, float size, Vec2 pivot) {
+  auto* back = Panel(parent, name, anchor, pos, {size, size}, w::Color::Hex(0x1F2D3D, 0.82f),
+                     size * 0.5f, pivot);
+  GameObject* g = back->gameObject();
+  Icon(g, name + "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f});
+  return g->AddComponent<w::Button>();
+}
+
 }  // namespace content::ui

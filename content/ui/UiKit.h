@@ -26,4 +26,12 @@ w::Text* Label(GameObject* parent, const std::string& name, const std::string& t
 w::Image* Icon(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor,
                Vec2 pos, Vec2 size);
 
+// A rounded button with a label; the button's object is named `name`.
+w::Button* TextButton(GameObject* parent, const std::string& name, const std::string& label,
+                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize = 64,
+                      Vec2 pivot = {0.5f, 0.5f});
+// A round button showing a sprite.
+w::Button* IconButton(GameObject* parent, const std::string& name, const std::string& sprite,
+                      Vec2 anchor, Vec2 pos, float size, Vec2 pivot = {0.5f, 0.5f});
+
 }  // namespace content::ui

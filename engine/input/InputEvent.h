@@ -10,6 +10,8 @@ enum class InputEventType {
   PointerDown,
   PointerMove,
   PointerUp,
+  SecondaryDown,  // the right mouse button (a desktop way to look around)
+  SecondaryUp,
   KeyDown,
   KeyUp,
   Text,

@@ -225,10 +225,14 @@ void Window::PollEvents(std::vector<InputEvent>& out) {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
         // Touches arrive as finger events; their mouse echo is dropped.
-        if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+        if (ev.button.which == SDL_TOUCH_MOUSEID) break;
+        if (ev.button.button != SDL_BUTTON_LEFT && ev.button.button != SDL_BUTTON_RIGHT) break;
         const Vec2 k = impl_->PointsToPixels();
-        e.type = ev.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown
-                                                : InputEventType::PointerUp;
+        const bool down = ev.type == SDL_MOUSEBUTTONDOWN;
+        if (ev.button.button == SDL_BUTTON_RIGHT)
+          e.type = down ? InputEventType::SecondaryDown : InputEventType::SecondaryUp;
+        else
+          e.type = down ? InputEventType::PointerDown : InputEventType::PointerUp;
         e.pos = {static_cast<float>(ev.button.x) * k.x, static_cast<float>(ev.button.y) * k.y};
         e.fromMouse = true;
         out.push_back(e);

@@ -1,0 +1,94 @@
+// Automation commands about the 3D world: the sticks, the player and the objects.
+#include <cmath>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "engine/core/World.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Widgets.h"
+#include "game/data/JsonRecord.h"
+#include "game/player/JoystickController.h"
+#include "game/player/Movement.h"
+
+namespace app {
+
+using Json = Automation::Json;
+
+namespace {
+
+Json Vec(const eng::Vec3& v) {
+  return {{"x", game::FloatForJson(v.x)}, {"y", game::FloatForJson(v.y)}, {"z", game::FloatForJson(v.z)}};
+}
+
+// Interface elements are listed by "ui"; "world" lists what stands in the 3D scene.
+bool UnderCanvas(const eng::GameObject& g) {
+  for (const eng::GameObject* p = &g; p; p = p->parent())
+    if (p->GetComponent<eng::ui::Canvas>()) return true;
+  return false;
+}
+
+}  // namespace
+
+void Automation::RegisterWorld() {
+  Register("stick", [this](const Json& c, Json&, std::string& e) {
+    std::string which;
+    if (!String(c, "which", which, e)) return false;
+    if (which != "move" && which != "turn") {
+      e = "\"which\" must be move or turn";
+      return false;
+    }
+    double x, y;
+    if (!Number(c, "x", -1, 1, x, e) || !Number(c, "y", -1, 1, y, e)) return false;
+    auto* sticks = app_.world().FindObjectOfType<game::JoystickController>(true);
+    eng::ui::Joystick* stick = sticks ? (which == "move" ? sticks->move : sticks->turn) : nullptr;
+    if (!stick) {
+      e = "there are no sticks in this scene";
+      return false;
+    }
+    // Held where it is put, as a thumb resting on the stick; (0, 0) lifts the thumb.
+    const eng::Vec2 v{static_cast<float>(x), static_cast<float>(y)};
+    stick->Feed(v, v != eng::Vec2(0.f));
+    return true;
+  });
+
+  Register("player", [this](const Json&, Json& r, std::string& e) {
+    auto* movement = app_.world().FindObjectOfType<game::Movement>();
+    if (!movement) {
+      e = "there is no player in this scene";
+      return false;
+    }
+    eng::GameObject* body = movement->gameObject();
+    r["position"] = Vec(body->position());
+    r["yaw"] = game::FloatForJson(movement->yaw());
+    const float p = movement->pitch();
+    r["pitch"] = game::FloatForJson(p > 180.f ? p - 360.f : p);
+    const auto* rb = body->GetComponent<eng::Rigidbody>();
+    const eng::Vec3 v = rb ? rb->velocity() : eng::Vec3(0.f);
+    r["velocity"] = Vec(v);
+    r["speed"] = game::FloatForJson(glm::length(eng::Vec3(v.x, 0.f, v.z)));
+    r["canTurn"] = movement->canTurn();
+    return true;
+  });
+
+  Register("world", [this](const Json& c, Json& r, std::string& e) {
+    std::string prefix;
+    if (c.contains("name") && !String(c, "name", prefix, e)) return false;
+    Json list = Json::array();
+    app_.world().ForEachObject([&](eng::GameObject& g) {
+      if (UnderCanvas(g)) return;
+      if (!prefix.empty() && g.name().compare(0, prefix.size(), prefix) != 0) return;
+      Json o = Json::object();
+      o["name"] = g.name();
+      // The last component is the most particular one (a collider after its mesh, a game rule after both).
+      o["kind"] = g.components().empty() ? "Object" : g.components().back()->TypeName();
+      o["position"] = Vec(g.position());
+      o["active"] = g.activeInHierarchy();
+      list.push_back(std::move(o));
+    });
+    r["objects"] = std::move(list);
+    return true;
+  });
+}
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#pragma once
+#include "engine/core/Math.h"
+
+namespace eng {
+class World;
+class GameObject;
+}  // namespace eng
+
+namespace game {
+class JoystickController;
+}
+
+namespace content {
+
+inline constexpr float kEyeHeight = 1.6f;
+inline constexpr float kBodyRadius = 0.35f;
+inline constexpr float kBodyHeight = 1.8f;
+
+// The player's body with its view, the first-person virtual camera and the main camera.
+eng::GameObject* BuildPlayer(eng::World& world, eng::Vec3 feet, float yawDegrees,
+                             game::JoystickController* sticks);
+
+}  // namespace content

@@ -1,0 +1,80 @@
+// The sun, the sky and the shop's ceiling lamps. The scene opens at nine in the morning, so the
+// lamps start switched off (their objects inactive) and the sun at full strength; the day cycle
+// switches both.
+#include <string>
+
+#include "content/shop/ShopMaterials.h"
+#include "content/shop/ShopParts.h"
+#include "engine/core/World.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshKit.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/SkySettings.h"
+
+namespace content::shop {
+
+namespace {
+
+using eng::Vec3;
+using eng::MeshKit::TRS;
+namespace mk = eng::MeshKit;
+
+constexpr float kLampHang = 0.28f;  // the fixture's underside hangs this far below the ceiling
+
+}  // namespace
+
+void BuildLights(eng::World& world, eng::GameObject* root) {
+  // From the street side, high and to the left: the shop front and the pavement are lit.
+  eng::GameObject* sunObj = Anchor(world, root, "Sun", {0.f, 20.f, 10.f}, LookAlong({0.45f, -0.8f, -0.42f}));
+  auto* sun = sunObj->AddComponent<eng::Light>();
+  sun->type = eng::LightType::Directional;
+  sun->color = {1.f, 0.96f, 0.88f};
+  sun->intensity = 1.f;
+  sun->shadows = eng::LightShadows::None;
+  sun->shadowStrength = 0.6f;
+
+  auto* sky = Anchor(world, root, "Sky", {0.f, 0.f, 0.f})->AddComponent<eng::SkySettings>();
+  sky->sky = eng::SkyMaterial::Day();
+  sky->sky.top = {0.42f, 0.66f, 0.93f};
+  sky->sky.horizon = {0.90f, 0.92f, 0.92f};
+  sky->sky.ground = {0.66f, 0.60f, 0.50f};
+  sky->sky.ambientIntensity = 0.7f;
+  sky->sun = sun;
+
+  // Six lamps over the starting room, then one per section (switched like the rest).
+  std::vector<Vec3> spots;
+  for (float z : {-2.3f, -5.7f})
+    for (float x : {-3.3f, 0.f, 3.3f}) spots.push_back({x, 0.f, z});
+  for (int s = 0; s < kSections; ++s)
+    spots.push_back({kRoomRight + kSection * (static_cast<float>(s) + 0.5f), 0.f, -4.f});
+
+  eng::GameObject* lamps = Anchor(world, root, "ShopLamps", {0.f, 0.f, 0.f});
+  const eng::Mesh housing = mk::Cylinder(0.3f, 0.1f, 14);
+  const eng::Mesh stem = mk::Cylinder(0.02f, kLampHang - 0.1f, 6);
+  const eng::Mesh diffuser = mk::Cylinder(0.25f, 0.02f, 14);
+  const auto glowDisc = std::make_shared<const eng::Mesh>(eng::MeshKit::Merge(
+      {{diffuser, TRS({0.f, 0.f, 0.f}, eng::Identity(), {1.03f, 1.f, 1.03f}), {1.f, 0.95f, 0.84f, 1.f}}}));
+  const eng::Material glow = MakeMaterial(Look::Glow);
+  Batch fixtures;
+  for (std::size_t i = 0; i < spots.size(); ++i) {
+    const float bottom = kCeiling - kLampHang;
+    const Vec3 p = spots[i];
+    fixtures.Add(housing, TRS({p.x, bottom + 0.05f, p.z}), colors::kFrame);
+    fixtures.Add(stem, TRS({p.x, bottom + 0.1f + (kLampHang - 0.1f) * 0.5f, p.z}), colors::kCharcoal);
+    fixtures.Add(diffuser, TRS({p.x, bottom - 0.005f, p.z}), {0.86f, 0.85f, 0.82f, 1.f});
+
+    eng::GameObject* lamp = Anchor(world, lamps, "CeilingLamp" + std::to_string(i),
+                                   {p.x, bottom - 0.15f, p.z});
+    auto* light = lamp->AddComponent<eng::Light>();
+    light->type = eng::LightType::Point;
+    light->color = {1.f, 0.88f, 0.70f};
+    light->intensity = 0.85f;
+    light->range = 6.5f;
+    eng::GameObject* disc = Anchor(world, lamp, "Glow", {0.f, 0.14f, 0.f});
+    disc->AddComponent<eng::MeshRenderer>(glowDisc, glow)->castShadows = false;
+    lamp->SetActive(false);
+  }
+  fixtures.Emit(world, root, "LampFixtures", MakeMaterial(Look::Paint));
+}
+
+}  // namespace content::shop

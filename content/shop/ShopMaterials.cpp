@@ -1,0 +1,95 @@
+#include "content/shop/ShopMaterials.h"
+
+#include "engine/core/World.h"
+#include "engine/scene/MeshKit.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Textures.h"
+
+namespace content::shop {
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec4;
+namespace tex = eng::Textures;
+
+std::shared_ptr<const eng::Picture> Keep(eng::Picture p) {
+  return std::make_shared<const eng::Picture>(std::move(p));
+}
+
+// Made on first use and kept for the run: every shop built shares them.
+const std::shared_ptr<const eng::Picture>& Picture(Look look) {
+  static const auto paint = Keep(tex::Noise(128, {0.97f, 0.97f, 0.97f, 1.f}, 0.035f, 6, 11));
+  static const auto wood =
+      Keep(tex::Wood(256, {0.88f, 0.72f, 0.52f, 1.f}, {0.74f, 0.56f, 0.37f, 1.f}, 4, 5));
+  static const auto floor =
+      Keep(tex::Wood(256, {0.90f, 0.76f, 0.56f, 1.f}, {0.79f, 0.62f, 0.43f, 1.f}, 6, 3));
+  static const auto ceiling =
+      Keep(tex::Tiles(128, {0.98f, 0.97f, 0.95f, 1.f}, {0.86f, 0.85f, 0.82f, 1.f}, 2, 2, 7));
+  static const auto paving =
+      Keep(tex::Tiles(128, {0.86f, 0.83f, 0.78f, 1.f}, {0.70f, 0.67f, 0.62f, 1.f}, 2, 3, 9));
+  static const auto asphalt = Keep(tex::Noise(128, {0.42f, 0.42f, 0.44f, 1.f}, 0.06f, 16, 4));
+  static const auto awning =
+      Keep(tex::Stripes(128, {0.93f, 0.45f, 0.34f, 1.f}, {0.99f, 0.94f, 0.84f, 1.f}, 2, true));
+  switch (look) {
+    case Look::Paint: return paint;
+    case Look::Wood: return wood;
+    case Look::Floor: return floor;
+    case Look::Ceiling: return ceiling;
+    case Look::Paving: return paving;
+    case Look::Asphalt: return asphalt;
+    case Look::Awning: return awning;
+    default: break;
+  }
+  static const std::shared_ptr<const eng::Picture> none;
+  return none;
+}
+
+}  // namespace
+
+eng::Material MakeMaterial(Look look) {
+  eng::Material m;
+  m.picture = Picture(look);
+  switch (look) {
+    case Look::Paint: m.textureScale = Vec2(0.5f); break;
+    case Look::Wood: m.textureScale = Vec2(0.6f); break;
+    case Look::Floor: m.textureScale = Vec2(0.35f); break;
+    case Look::Ceiling: m.textureScale = Vec2(0.5f); break;  // 1 x 1 tiles
+    case Look::Paving: m.textureScale = Vec2(0.5f); break;
+    case Look::Asphalt: m.textureScale = Vec2(0.25f); break;
+    case Look::Awning: m.textureScale = Vec2(0.8f, 1.f); break;
+    case Look::Glass:
+      m.baseColor = {0.78f, 0.90f, 0.96f, 0.22f};
+      m.transparent = true;
+      m.doubleSided = true;
+      break;
+    case Look::Glow:
+      // Diffusers and lamp globes read as lit whatever the sun does.
+      m.unlit = true;
+      break;
+    case Look::Plain: break;
+  }
+  return m;
+}
+
+void Batch::Box(const eng::Vec3& center, const eng::Vec3& size, const eng::Vec4& tint,
+                const eng::Quat& rot) {
+  mesh_.Append(eng::MeshKit::Box(size), eng::MeshKit::TRS(center, rot), tint);
+}
+
+void Batch::Add(const eng::Mesh& mesh, const eng::Mat4& m, const eng::Vec4& tint) {
+  mesh_.Append(mesh, m, tint);
+}
+
+eng::GameObject* Batch::Emit(eng::World& world, eng::GameObject* parent, std::string name,
+                             const eng::Material& material, bool castShadows) {
+  if (empty()) return nullptr;
+  eng::GameObject* g = world.CreateObject(std::move(name), parent);
+  auto* r = g->AddComponent<eng::MeshRenderer>(std::make_shared<const eng::Mesh>(std::move(mesh_)),
+                                               material);
+  r->castShadows = castShadows;
+  mesh_ = {};
+  return g;
+}
+
+}  // namespace content::shop

@@ -1,0 +1,16 @@
+#include "game/ai/NavMeshUpdate.h"
+
+#include "engine/core/World.h"
+#include "engine/nav/NavSurface.h"
+
+namespace game {
+
+void NavMeshUpdate::Awake() {
+  if (!navMeshSurface) navMeshSurface = world().service<eng::NavSurface>();
+}
+
+void NavMeshUpdate::UpdateNavMesh() {
+  if (navMeshSurface) navMeshSurface->Rebuild();
+}
+
+}  // namespace game

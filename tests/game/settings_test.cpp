@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/platform/PrefStore.h"
+#include "engine/scene/Light.h"
+#include "engine/ui/UiSystem.h"
+#include "game/player/Movement.h"
+#include "game/settings/Switch.h"
+
+namespace {
+
+// The settings panel of the real game scene, driven as a player would through its buttons.
+class SettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "st-settings-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    Start();
+  }
+  void TearDown() override {
+    driver.reset();
+    game.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void Start() {
+    driver.reset();
+    game.reset();
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 3;
+    game = std::make_unique<app::GameApp>();
+    std::string error;
+    ASSERT_TRUE(game->Init(o, &error)) << error;
+    driver = std::make_unique<app::Automation>(*game);
+    game->Step(4.0);
+    ASSERT_EQ(game->world().sceneIndex(), 1);
+  }
+  void Click(const char* name) {
+    std::string error;
+    ASSERT_TRUE(game->ui().Click(name, &error)) << error;
+    game->Step(0.05);
+  }
+  float MusicLevel() {
+    float db = 1;
+    game->world().service<eng::AudioSystem>()->mixer(eng::AudioSystem::kMusicMixer)->GetFloat("myvolume", db);
+    return db;
+  }
+  std::string dir;
+  std::unique_ptr<app::GameApp> game;
+  std::unique_ptr<app::Automation> driver;
+};
+
+TEST_F(SettingsTest, FirstStartStoresDefaultsAndAppliesThem) {
+  auto& prefs = game->prefs();
+  EXPECT_EQ(prefs.GetInt("music"), 1);
+  EXPECT_EQ(prefs.GetInt("sound"), 1);
+  EXPECT_EQ(prefs.GetInt("fps"), 1);
+  EXPECT_EQ(prefs.GetInt("shadow"), 0);
+  EXPECT_FLOAT_EQ(prefs.GetFloat("sensivity"), 150.f);
+  EXPECT_EQ(MusicLevel(), 0.f);
+  EXPECT_EQ(game->world().time.targetFrameRate, 60);
+  for (auto* light : game->world().FindObjectsOfType<eng::Light>())
+    EXPECT_EQ(light->shadows, eng::LightShadows::None);
+  EXPECT_EQ(game->world().FindObjectOfType<game::Movement>()->rotateSpeed, 150.f);
+}
+
+TEST_F(SettingsTest, SwitchesStoreApplyAndSurviveARestart) {
+  Click("SettingsButton");
+  Click("MusicSwitch");
+  Click("FpsSwitch");
+  Click("ShadowSwitch");
+  EXPECT_EQ(game->prefs().GetInt("music"), 0);
+  EXPECT_EQ(MusicLevel(), eng::AudioMixer::kSilentDb);
+  EXPECT_EQ(game->world().time.targetFrameRate, 30);
+  const auto lights = game->world().FindObjectsOfType<eng::Light>();
+  ASSERT_FALSE(lights.empty());
+  for (auto* light : lights) EXPECT_EQ(light->shadows, eng::LightShadows::Soft);
+
+  Start();
+  EXPECT_EQ(game->prefs().GetInt("music"), 0);
+  EXPECT_EQ(MusicLevel(), eng::AudioMixer::kSilentDb);
+  EXPECT_EQ(game->world().time.targetFrameRate, 30);
+  Click("SettingsButton");
+  Click("MusicSwitch");
+  Click("FpsSwitch");
+  EXPECT_EQ(game->prefs().GetInt("music"), 1);
+  EXPECT_EQ(MusicLevel(), 0.f);
+  EXPECT_EQ(game->world().time.targetFrameRate, 60);
+}
+
+TEST_F(SettingsTest, ALightMadeAfterTheShadowSwitchIsLeftAlone) {
+  auto* late = game->world().CreateObject("LateLamp")->AddComponent<eng::Light>();
+  Click("SettingsButton");
+  Click("ShadowSwitch");
+  EXPECT_EQ(late->shadows, eng::LightShadows::None);
+}
+
+TEST_F(SettingsTest, SensitivitySliderSetsTheTurningSpeed) {
+  Click("SettingsButton");
+  std::string error;
+  ASSERT_TRUE(game->ui().SetValue("SensivitySlider", "75", &error)) << error;
+  EXPECT_EQ(game->world().FindObjectOfType<game::Movement>()->rotateSpeed, 75.f);
+  Start();
+  EXPECT_EQ(game->world().FindObjectOfType<game::Movement>()->rotateSpeed, 75.f);
+}
+
+TEST_F(SettingsTest, PauseButtonFreezesTimeAndResumeRestoresIt) {
+  Click("PauseButton");
+  EXPECT_EQ(game->world().time.timeScale, 0.f);
+  Click("ResumeButton");
+  EXPECT_EQ(game->world().time.timeScale, 1.f);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/World.h"
+#include "engine/scene/Camera.h"
+
+namespace {
+
+using eng::Vec2;
+using eng::Vec3;
+
+class CameraTest : public ::testing::Test {
+ protected:
+  eng::World world;
+  eng::GameObject* rig = world.CreateObject("Rig");
+  eng::GameObject* head = world.CreateObject("Head", rig);
+  eng::Camera* cam = head->AddComponent<eng::Camera>();
+  const Vec2 screen{1280, 720};
+};
+
+TEST_F(CameraTest, ScreenPointsAndRaysAgreeUnderAParentTransform) {
+  rig->localPosition = {2, 0, -3};
+  rig->localRotation = eng::EulerDeg(0, 70);
+  head->localPosition = {0, 1.6f, 0};
+  head->localRotation = eng::EulerDeg(20, 0);
+  cam->fieldOfView = 50;
+  const Vec2 pixels[] = {{640, 360}, {0, 0}, {1279, 719}, {100, 600}, {1200, 30}};
+  for (const Vec2 px : pixels) {
+    const eng::Ray ray = cam->ScreenPointToRay(px, screen);
+    EXPECT_NEAR(glm::length(ray.direction), 1.f, 1e-5f);
+    EXPECT_NEAR(glm::distance(ray.origin, head->position()), 0.f, 1e-5f);
+    for (float d : {0.5f, 4.f, 30.f}) {
+      const Vec3 p = eng::Camera::main()->WorldToScreenPoint(ray.GetPoint(d), screen);
+      EXPECT_NEAR(p.x, px.x, 1e-2f);
+      EXPECT_NEAR(p.y, px.y, 1e-2f);
+      // z is the depth along the view, not the distance along the slanted ray.
+      EXPECT_NEAR(p.z, d * glm::dot(ray.direction, head->forward()), 1e-3f);
+    }
+  }
+  // The screen centre looks straight ahead; the top edge of the screen is half the view angle up.
+  EXPECT_NEAR(glm::dot(cam->ScreenPointToRay(screen / 2.f, screen).direction, head->forward()), 1.f, 1e-6f);
+  const Vec3 top = cam->ScreenPointToRay({640, 0}, screen).direction;
+  EXPECT_NEAR(glm::degrees(std::acos(glm::dot(top, head->forward()))), 25.f, 1e-3f);
+  EXPECT_GT(glm::dot(top, head->up()), 0.f);
+  // A point behind the camera reads as negative depth.
+  EXPECT_LT(cam->WorldToScreenPoint(head->position() - head->forward(), screen).z, 0.f);
+}
+
+TEST_F(CameraTest, ProjectionMatchesScreenPoints) {
+  head->localPosition = {1, 2, 3};
+  head->localRotation = eng::EulerDeg(-10, 30);
+  const Vec3 p{0.3f, 1.5f, -2.f};
+  const eng::Vec4 clip = cam->projectionMatrix(screen.x / screen.y) * cam->viewMatrix() * eng::Vec4(p, 1);
+  const Vec3 s = cam->WorldToScreenPoint(p, screen);
+  EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * screen.x, s.x, 1e-2f);
+  EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * screen.y, s.y, 1e-2f);
+}
+
+TEST_F(CameraTest, MainCameraSkipsTheIgnoreCameraLayerOthersDrawIt) {
+  const int ignore = world.AddLayer("IgnoreCamera");
+  const int shelf = world.AddLayer("Shelf");
+  EXPECT_FALSE(cam->DrawsLayer(ignore));
+  EXPECT_TRUE(cam->DrawsLayer(shelf));
+  EXPECT_TRUE(cam->DrawsLayer(0));
+  cam->cullingMask &= ~(1u << shelf);
+  EXPECT_FALSE(cam->DrawsLayer(shelf));
+
+  auto* icon = world.CreateObject("IconCamera")->AddComponent<eng::Camera>();
+  icon->isMain = false;
+  EXPECT_TRUE(icon->DrawsLayer(ignore));
+  EXPECT_EQ(eng::Camera::main(), cam);
+  head->SetActive(false);
+  EXPECT_EQ(eng::Camera::main(), nullptr);  // a camera that is not a main camera does not stand in
+}
+
+TEST_F(CameraTest, MainCameraBelongsToItsOwnWorld) {
+  eng::World other;  // now the current world
+  EXPECT_EQ(eng::Camera::main(), nullptr);
+  EXPECT_EQ(eng::Camera::main(&world), cam);
+}
+
+}  // namespace
