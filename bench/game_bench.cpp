@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
 #include "game/data/Data.h"
+#include "game/ai/NavMeshUpdate.h"
 #include "game/data/SaveSystem.h"
 
 namespace {
@@ -35,6 +36,31 @@ void BM_HeadlessGameFrame(benchmark::State& state) {
   std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
+
+// Rebuilding the customers' walkable surface over the whole shop and street, as after a rack
+// is put down.
+void BM_GameSceneNavRebuild(benchmark::State& state) {
+  const std::string dir = TempDir("st-bench-nav");
+  app::Options o;
+  o.headless = true;
+  o.dataDir = dir;
+  o.seed = 1;
+  app::GameApp game;
+  std::string error;
+  if (!game.Init(o, &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  game.Step(4.0);
+  auto* update = game.world().FindObjectOfType<game::NavMeshUpdate>();
+  if (!update) {
+    state.SkipWithError("no NavMeshUpdate in the game scene");
+    return;
+  }
+  for (auto _ : state) update->UpdateNavMesh();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_GameSceneNavRebuild)->Unit(benchmark::kMillisecond);
 
 // One stored-value write through the game's handle (durable when it returns).
 void BM_StoredValueWrite(benchmark::State& state) {

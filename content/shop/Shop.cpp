@@ -41,7 +41,7 @@ using eng::Vec3;
 
 // The points customers and the player move between: street ends, the pavement walk, the door.
 void BuildWaypoints(eng::World& world, eng::GameObject* root) {
-  Anchor(world, root, "PlayerStart", {1.f, 0.f, -1.5f}, Yaw(-20.f));
+  Anchor(world, root, "PlayerStart", {2.6f, 0.f, -5.6f}, Yaw(205.f));
   Anchor(world, root, "Entrance", {0.f, 0.f, kFront}, Yaw(180.f));
   Anchor(world, root, "ShopInsidePoint", {0.f, 0.f, -1.2f}, Yaw(180.f));
 
@@ -87,7 +87,7 @@ ShopLayout BuildShop(eng::World& world) {
   ShopLayout layout;
   layout.root = root;
   layout.playerStart = root->Find("PlayerStart")->position();
-  layout.playerYaw = -20.f;
+  layout.playerYaw = 205.f;
   layout.entrance = {0.f, 0.f, kFront};
   layout.roomMin = {kRoomLeft + kWall * 0.5f, 0.f, kBack + kWall * 0.5f};
   layout.roomMax = {kRoomRight - kWall * 0.5f, kCeiling, kFront - kWall * 0.5f};
@@ -98,6 +98,8 @@ ShopLayout BuildShop(eng::World& world) {
   layout.rackZonesInRoom = kRackZonesInRoom;
   layout.rackZonesPerSection = (layout.rackZones - kRackZonesInRoom) / kSections;
   layout.placeZoneLayer = world.NameToLayer(kPlaceZoneLayer);
+  layout.walkMin = {kStreetLeft - 0.5f, -1.f, kBack - kWall};
+  layout.walkMax = {kStreetRight + 0.5f, kCeiling + 0.5f, kKerb + 0.3f};
   return layout;
 }
 

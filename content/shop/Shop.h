@@ -25,6 +25,9 @@ struct ShopLayout {
   int rackZonesInRoom = 0;   // the first ones lie in the starting room, the rest in the sections
   int rackZonesPerSection = 0;
   int placeZoneLayer = 0;    // the layer of the rack zones' triggers ("PlaceZone")
+  // Where customers can walk: the whole building and the shop's pavement from one street end
+  // to the other (the road and the far side are scenery).
+  eng::Vec3 walkMin{0.f}, walkMax{0.f};
 };
 
 // Builds the static shop of the game scene: street, pavement, shop floor, walls with the

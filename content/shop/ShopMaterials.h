@@ -40,8 +40,8 @@ inline constexpr eng::Vec4 kLeaf{0.47f, 0.70f, 0.35f, 1.f};
 inline constexpr eng::Vec4 kLeafDark{0.36f, 0.58f, 0.30f, 1.f};
 inline constexpr eng::Vec4 kBark{0.50f, 0.36f, 0.25f, 1.f};
 inline constexpr eng::Vec4 kGrass{0.56f, 0.74f, 0.40f, 1.f};
-inline constexpr eng::Vec4 kZone{0.55f, 0.80f, 0.78f, 1.f};
-inline constexpr eng::Vec4 kZoneEdge{0.98f, 0.98f, 0.95f, 1.f};
+inline constexpr eng::Vec4 kZone{0.80f, 0.66f, 0.50f, 1.f};
+inline constexpr eng::Vec4 kZoneEdge{0.96f, 0.93f, 0.86f, 1.f};
 }  // namespace colors
 
 // Shared pictures, made once per run.

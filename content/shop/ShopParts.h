@@ -25,7 +25,7 @@ inline constexpr float kBuildingRight = kRoomRight + kSection * kSections;  // o
 inline constexpr float kDoorHalf = 0.8f;       // the entrance gap is 1.6 wide, centred on x = 0
 inline constexpr float kDoorTop = 2.2f;
 inline constexpr float kSill = 0.45f;          // windows
-inline constexpr float kWindowTop = 2.6f;
+inline constexpr float kWindowTop = 2.85f;
 inline constexpr float kFacadeTop = 4.3f;      // parapet above the shop front
 
 // The street.

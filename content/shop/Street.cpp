@@ -231,11 +231,11 @@ void Neighbourhood(eng::World& world, eng::GameObject* root, const Kit& k) {
   const Vec4 row[] = {sand, mint, peach, sky, butter, rose};
   int i = 0;
   for (float x = kStreetLeft - 12.f; x < kStreetRight + 12.f; x += 8.f, ++i) {
-    const float h = 7.f + 3.f * static_cast<float>((i * 7) % 4);
-    b.Box({x + 4.f, h * 0.5f, 38.f}, {8.f, h, 6.f}, row[i % 6]);
+    const float h = 5.5f + 1.5f * static_cast<float>((i * 7) % 4);
+    b.Box({x + 4.f, h * 0.5f, 58.f}, {8.f, h, 6.f}, row[i % 6]);
     for (float y = 2.f; y < h - 1.f; y += 3.f)
       for (float wx = 1.f; wx < 7.5f; wx += 2.f)
-        b.Box({x + wx + 0.5f, y, 34.98f}, {0.9f, 1.2f, 0.05f}, {0.40f, 0.50f, 0.60f, 1.f});
+        b.Box({x + wx + 0.5f, y, 54.98f}, {0.9f, 1.2f, 0.05f}, {0.40f, 0.50f, 0.60f, 1.f});
   }
   eng::GameObject* g = b.Emit(world, root, "Neighbourhood", MakeMaterial(Look::Paint));
   // The houses on the shop's side are solid.

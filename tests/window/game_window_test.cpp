@@ -96,4 +96,31 @@ TEST_F(GameWindow, LoadingBarThenHud) {
   EXPECT_GT(bright, 50);
 }
 
+// The first view from the player's eyes: the wooden floor below, and through the front
+// windows the day sky above the houses across the park.
+TEST_F(GameWindow, PlayerSeesFloorAndSky) {
+  const Shot shot = Take(4.0);
+  ASSERT_EQ(shot.w, 1280);
+  auto count = [&](int x0, int y0, int x1, int y1, auto&& is) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const unsigned char* p = &shot.px[(static_cast<std::size_t>(y) * shot.w + x) * 4];
+        if (is(p[0], p[1], p[2])) ++n;
+      }
+    return n;
+  };
+  // Warm light wood: red over green over blue, nothing like the walls or the dark HUD.
+  auto wood = [](int r, int g, int b) { return r > 170 && r - g > 15 && g - b > 25; };
+  // Daylight blue: blue clearly above red, bright.
+  auto sky = [](int r, int g, int b) { return b > 170 && b - r > 25 && g > 150; };
+  const int floorPx = count(400, 600, 1000, 720, wood);
+  const int skyPx = count(130, 240, 500, 300, sky);
+  EXPECT_GT(floorPx, 600 * 120 / 2) << "floor pixels " << floorPx;
+  EXPECT_GT(skyPx, 370 * 60 / 10) << "sky pixels " << skyPx;
+  // Not sky in the floor's place or floor in the sky's.
+  EXPECT_EQ(count(400, 600, 1000, 720, sky), 0);
+  EXPECT_LT(count(130, 240, 500, 300, wood), 370 * 60 / 10);
+}
+
 }  // namespace

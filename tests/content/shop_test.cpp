@@ -1,0 +1,86 @@
+// The static shop of the game scene: the places later rules look up by name, and the ways
+// customers and the player can go.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "engine/core/World.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace {
+
+class ShopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "st-shop-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 5;
+    std::string error;
+    ASSERT_TRUE(game.Init(o, &error)) << error;
+    game.Step(4.0);
+    ASSERT_EQ(game.world().sceneIndex(), 1);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  eng::Vec3 At(const char* name) {
+    eng::GameObject* g = game.world().Find(name);
+    EXPECT_NE(g, nullptr) << name;
+    return g ? g->position() : eng::Vec3(0.f);
+  }
+  std::string dir;
+  app::GameApp game;
+};
+
+TEST_F(ShopTest, NamedPlacesExist) {
+  for (const char* name :
+       {"Shop", "PlayerStart", "Entrance", "ShopInsidePoint", "DeliveryPoint", "CheckoutCounter",
+        "CashierScreen", "CounterPlacePoint", "BoxStack", "CheckoutStation", "CheckoutCamera",
+        "WaitingPoint0", "WaitingPoint5", "LaptopDesk", "Laptop", "GarbageBin", "GarbageTrigger",
+        "OpenSign", "ClosedSign", "StoreNameSign", "SpawnLeft", "SpawnRight", "ExitPoint",
+        "StreetPath0", "RackZone0", "ExpansionWall1", "ExpansionWall2", "ExpansionArea1",
+        "CeilingLamp0", "Sun", "Sky"})
+    EXPECT_NE(game.world().Find(name, true), nullptr) << name;
+}
+
+// Customers come from both street ends, through the door, to the checkout line and to every
+// rack place in the starting room.
+TEST_F(ShopTest, CustomersCanWalkFromTheStreetToTheCounterAndTheRacks) {
+  auto* nav = game.world().service<eng::NavSurface>();
+  ASSERT_NE(nav, nullptr);
+  ASSERT_TRUE(nav->hasSurface());
+  std::vector<eng::Vec3> corners;
+  for (const char* from : {"SpawnLeft", "SpawnRight"}) {
+    for (const char* to : {"ShopInsidePoint", "WaitingPoint0", "WaitingPoint5", "ExitPoint"}) {
+      ASSERT_TRUE(nav->FindPath(At(from), At(to), corners)) << from << " -> " << to;
+      EXPECT_LT(glm::distance(corners.back(), At(to)), 0.5f) << from << " -> " << to;
+    }
+  }
+  // In front of each rack zone of the starting room (its forward faces the aisle).
+  for (int i = 0; i < 9; ++i) {
+    const std::string name = "RackZone" + std::to_string(i);
+    eng::GameObject* zone = game.world().Find(name);
+    ASSERT_NE(zone, nullptr);
+    const eng::Vec3 front = zone->position() + zone->forward() * 0.9f;
+    ASSERT_TRUE(nav->FindPath(At("ShopInsidePoint"), front, corners)) << name;
+    EXPECT_LT(glm::distance(corners.back(), front), 0.6f) << name;
+  }
+}
+
+// Only the doorway leads out: rays at chest height through the walls and windows are stopped.
+TEST_F(ShopTest, WallsAndWindowsAreSolidAndTheDoorIsOpen) {
+  auto* physics = game.world().service<eng::PhysicsWorld>();
+  ASSERT_NE(physics, nullptr);
+  const eng::Vec3 inside = At("ShopInsidePoint") + eng::Vec3(0.f, 1.2f, 0.f);
+  EXPECT_FALSE(physics->Raycast(inside, {0.f, 0.f, 1.f}, 3.f, eng::kAllLayers, false)) << "the doorway is open";
+  for (float x : {-3.f, 3.f})
+    EXPECT_TRUE(physics->Raycast({x, 1.2f, -1.f}, {0.f, 0.f, 1.f}, 3.f)) << "window at x " << x;
+  EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {-1.f, 0.f, 0.f}, 6.f)) << "left wall";
+  EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {0.f, 0.f, -1.f}, 6.f)) << "back wall";
+}
+
+}  // namespace
