@@ -20,6 +20,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterCore();
   RegisterWorld();
   RegisterCatalogue();
+  RegisterPointing();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {

@@ -31,6 +31,7 @@ class Automation {
   void RegisterCore();
   void RegisterWorld();      // the 3D world: sticks, the player, objects
   void RegisterCatalogue();  // what the shop sells
+  void RegisterPointing();   // aiming the view and tapping objects
   GameApp& app_;
   std::map<std::string, Handler> handlers_;
 };

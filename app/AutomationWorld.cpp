@@ -10,6 +10,13 @@
 #include "game/data/JsonRecord.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Movement.h"
+#include "game/core/UIManager.h"
+#include "game/ui/SelectableUI.h"
+#include "engine/scene/TextMesh.h"
+#include "game/shelves/ProductBehaviour.h"
+#include "game/shelves/Rack.h"
+#include "game/shelves/Shelf.h"
+#include "game/shelves/Ticket.h"
 
 namespace app {
 
@@ -87,6 +94,50 @@ void Automation::RegisterWorld() {
       list.push_back(std::move(o));
     });
     r["objects"] = std::move(list);
+    // Every price ticket, hidden ones too, with the price it shows; and the one hint line.
+    Json tickets = Json::array();
+    for (const game::Ticket* t : app_.world().FindObjectsOfType<game::Ticket>(true)) {
+      Json o = Json::object();
+      o["name"] = t->gameObject()->name();
+      o["shelf"] = t->shelf ? t->shelf->gameObject()->name() : "";
+      o["rack"] = t->shelf && t->shelf->rack ? t->shelf->rack->gameObject()->name() : "";
+      o["price"] = t->priceTxt ? t->priceTxt->text : "";
+      o["visible"] = t->gameObject()->activeInHierarchy();
+      tickets.push_back(std::move(o));
+    }
+    r["tickets"] = std::move(tickets);
+    // Every rack standing in the scene, and what each of its shelves shows.
+    Json racks = Json::array();
+    for (const game::Rack* rack : app_.world().FindObjectsOfType<game::Rack>()) {
+      const eng::GameObject* g = rack->gameObject();
+      const eng::Quat q = g->rotation();
+      Json o = Json::object();
+      o["name"] = g->name();
+      o["standId"] = rack->standData.standId;
+      o["keyId"] = rack->standData.keyId;
+      o["position"] = Vec(g->position());
+      o["rotation"] = {{"x", game::FloatForJson(q.x)}, {"y", game::FloatForJson(q.y)},
+                       {"z", game::FloatForJson(q.z)}, {"w", game::FloatForJson(q.w)}};
+      Json shelves = Json::array();
+      for (const game::Shelf* s : rack->shelves) {
+        Json so = Json::object();
+        int count = 0;
+        for (const game::ProductBehaviour* p : s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
+          count += p != nullptr;
+        const game::ProductBehaviour* top = s ? s->getFromList() : nullptr;
+        so["productId"] = top ? Json(top->product.id) : Json();
+        so["product"] = top ? Json(top->product.name) : Json();
+        so["count"] = count;
+        so["places"] = s ? static_cast<int>(s->productBehaviours.size()) : 0;
+        shelves.push_back(std::move(so));
+      }
+      o["shelves"] = std::move(shelves);
+      racks.push_back(std::move(o));
+    }
+    r["racks"] = std::move(racks);
+    const game::SelectableUI* hints =
+        game::UIManager::HasInstance() ? game::UIManager::Instance()->selectableUI : nullptr;
+    r["description"] = hints && hints->description.isOpen() ? Json(hints->description.text()) : Json();
     return true;
   });
 }

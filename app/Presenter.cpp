@@ -50,6 +50,11 @@ void Presenter::OnContentReady() {
         painter_->RegisterSprite(path.substr(sizeof("Sprites/") - 1), pic.rgba.data(), pic.width,
                                  pic.height);
       });
+  // Product pictures keep their full path: the product records name them so.
+  app_.world().registry.ForEachAsset<eng::Picture>(
+      "Icons", [this](const std::string& path, const eng::Picture& pic) {
+        painter_->RegisterSprite(path, pic.rgba.data(), pic.width, pic.height);
+      });
 }
 
 void Presenter::PollEvents() {

@@ -4,6 +4,8 @@
 
 #include "content/Sprites.h"
 #include "content/audio/GameSounds.h"
+#include "content/catalogue/CatalogueAssets.h"
+#include "content/pointing/OutlineAsset.h"
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/SceneConfig.h"
@@ -14,10 +16,13 @@ namespace content {
 bool RegisterScenes(eng::World& world, std::string* error, bool withMusic) {
   auto config = std::make_shared<SceneConfig>();
   if (!LoadSceneConfig(*config, error)) return false;
+  if (!RegisterOutlineAsset(world, error)) return false;
   world.registry.AddAsset<game::UIScalerSO>(game::UIScalerSO::kPath,
                                             std::make_shared<game::UIScalerSO>(config->scaler));
   RegisterSprites(world.registry);
   RegisterGameSounds(world, withMusic);
+  // After the sounds: product templates carry the "place" clip.
+  if (!RegisterCatalogueAssets(world, nullptr, error)) return false;
   world.RegisterScene(kLoadingScene, "Loading",
                       [config](eng::World& w, eng::Scene&) { BuildLoadingScene(w, *config); });
   world.RegisterScene(kGameScene, "Game",

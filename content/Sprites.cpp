@@ -118,6 +118,33 @@ Vec4 StickKnob(Vec2 p) {
   return Vec4(eng::Vec3(0.98f, 0.96f, 0.92f) * shade, 0.92f);
 }
 
+// A bare lightning bolt, for the price panel's flash button.
+Vec4 BoltBare(Vec2 p) {
+  static const Vec2 bolt[] = {{0.62f, 0.04f}, {0.16f, 0.58f}, {0.46f, 0.58f}, {0.36f, 0.96f},
+                              {0.84f, 0.40f}, {0.55f, 0.40f}};
+  return InPolygon(p, bolt, 6) ? Rgb(0xFFE45C) : kClear;
+}
+
+// An X, for close controls.
+Vec4 Cross(Vec2 p) {
+  const Vec2 d = p - Vec2(0.5f);
+  if (std::abs(d.x) > 0.3f || std::abs(d.y) > 0.3f) return kClear;
+  const float a = std::abs(d.x - d.y) * 0.7071f;
+  const float b = std::abs(d.x + d.y) * 0.7071f;
+  return std::min(a, b) < 0.065f ? Rgb(0xFFF4E2) : kClear;
+}
+
+// Minus and plus signs, for step buttons.
+Vec4 Minus(Vec2 p) {
+  return std::abs(p.y - 0.5f) < 0.07f && std::abs(p.x - 0.5f) < 0.3f ? Rgb(0xFFF4E2) : kClear;
+}
+
+Vec4 Plus(Vec2 p) {
+  const bool across = std::abs(p.y - 0.5f) < 0.07f && std::abs(p.x - 0.5f) < 0.3f;
+  const bool down = std::abs(p.x - 0.5f) < 0.07f && std::abs(p.y - 0.5f) < 0.3f;
+  return across || down ? Rgb(0xFFF4E2) : kClear;
+}
+
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
@@ -132,6 +159,10 @@ void RegisterSprites(eng::Registry& registry) {
   add("gear", Gear);
   add("stickBase", StickBase);
   add("stickKnob", StickKnob);
+  add("bolt", BoltBare);
+  add("cross", Cross);
+  add("minus", Minus);
+  add("plus", Plus);
 }
 
 }  // namespace content

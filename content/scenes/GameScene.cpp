@@ -3,16 +3,22 @@
 #include "content/Palette.h"
 #include "content/audio/AudioSetup.h"
 #include "content/scenes/SceneConfig.h"
+#include "content/shelves/RackTemplates.h"
 #include "content/ui/UiKit.h"
+#include "engine/nav/NavSurface.h"
+#include "content/catalogue/CatalogueAssets.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
+#include "game/shelves/DataController.h"
+#include "game/pointing/SelectDedector.h"
 #include "game/ui/SceneControl.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/shop/Shop.h"
 #include "content/ui/GameHud.h"
+#include "content/ui/PricePanel.h"
 
 namespace content {
 
@@ -42,8 +48,22 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   world.CreateObject("TouchManager")->AddComponent<game::TouchManager>();
   gm->audioManager = CreateAudioManager(world);
   gm->navMeshUpdate = world.CreateObject("NavMeshUpdate")->AddComponent<game::NavMeshUpdate>();
+  {
+    // Configured before it wakes (the scene is built in one construction scope): it loads the
+    // catalogue registered at start-up, the price list and the racks.
+    auto* data = world.CreateObject("DataController")->AddComponent<game::DataController>();
+    if (auto* all = world.registry.Asset<game::ProductDatasAll>(kProductDatasAllPath))
+      data->productDatasAll = *all;
+    data->racks = RegisterRackTemplates(world);
+  }
 
   const ShopLayout shop = BuildShop(world);
+  if (auto* nav = world.service<eng::NavSurface>()) {
+    // Rebuilt whenever a rack is put down: keep it to where customers walk.
+    nav->settings.useBounds = true;
+    nav->settings.bounds.min = shop.walkMin;
+    nav->settings.bounds.max = shop.walkMax;
+  }
 
   GameObject* hud = MakeCanvas(world, "HUD", 10);
   GameObject* top = Node(hud, "TopBar", {0.5f, 0.f}, {0, 0}, {0, 210}, {0.5f, 0.f});
@@ -65,7 +85,9 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
+  BuildPricePanel(hud);
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
+  world.CreateObject("SelectDedector")->AddComponent<game::SelectDedector>();
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
   m.activeValue = config.money.activeValue;

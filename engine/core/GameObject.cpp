@@ -22,15 +22,21 @@ void GameObject::SetActive(bool on) {
 
 void GameObject::PropagateActive() {
   const bool now = activeInHierarchy();
-  for (auto& c : components_) {
+  // By index over the ones there at the start: waking components may add components or
+  // children (which are woken as they are attached) and so move the vectors.
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
+    Component* c = components_[i].get();
     if (c->destroyed_) continue;
     if (now)
-      world_->Activate(c.get());
+      world_->Activate(c);
     else
-      world_->Deactivate(c.get(), true);
+      world_->Deactivate(c, true);
+    if (activeInHierarchy() != now) return;  // a component switched the object back
   }
-  for (auto& ch : children_)
-    if (ch->active_) ch->PropagateActive();
+  const std::size_t kids = children_.size();
+  for (std::size_t i = 0; i < kids && i < children_.size(); ++i)
+    if (GameObject* ch = children_[i].get(); ch->active_) ch->PropagateActive();
 }
 
 Mat4 GameObject::localToWorld() const {

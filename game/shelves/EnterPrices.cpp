@@ -1,0 +1,136 @@
+#include "game/shelves/EnterPrices.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Widgets.h"
+#include "game/coin/MoneyController.h"
+#include "game/core/UIManager.h"
+#include "game/shelves/DataController.h"
+#include "game/ui/SelectableUI.h"
+
+namespace game {
+
+namespace {
+
+void Show(eng::ui::Text* t, float amount) {
+  if (t) t->text = FormatAmount(amount, true);
+}
+
+// What a ticket shows is what the checkout charges, so a dragged price keeps whole cents.
+float Cents(float v) { return std::round(v * 100.f) / 100.f; }
+
+}  // namespace
+
+void EnterPrices::Open(const MyProduct* _product) {
+  if (!_product) return;
+  product = *_product;
+  price = product->getPrice();
+  cost = product->costPrice;
+  marketPrice = product->marketPrice;
+  if (iconImage) iconImage->sprite = product->icon;
+  if (flashButton) flashButton->interactable = true;
+  if (slider) {
+    slider->minValue = std::max(cost, minimumPrice);
+    slider->maxValue = product->maxMarketPrice;
+    // Reported even when the slider already sits there: a price stored above the maximum is
+    // pulled down, and the energy shown belongs to this product, not the last one.
+    slider->SetValueWithoutNotify(price);
+    OnValueChanged(slider->value());
+  }
+  oldPrice = price;
+  Write();
+  gameObject()->SetActive(true);
+}
+
+void EnterPrices::OnValueChanged(float value) {
+  value = Cents(value);
+  if (slider) {
+    if (slider->value() != value) slider->SetValueWithoutNotify(value);
+    value = slider->value();
+    const float max = slider->maxValue;
+    if (value == max)
+      totalEnergy = 2;
+    else
+      totalEnergy = value <= max - max * 0.1f ? 0 : 1;
+  }
+  if (energyTxt) energyTxt->text = std::to_string(totalEnergy);
+  price = value;
+  Write();
+}
+
+void EnterPrices::AddPrice(float value) {
+  if (!slider) return;
+  slider->SetValue(slider->value() + value);
+  price = slider->value();
+  Write();
+}
+
+void EnterPrices::Flash() {
+  if (!product || !slider) return;
+  slider->maxValue = product->maxMarketPrice + kFlashRaise;
+  if (flashButton) flashButton->interactable = false;  // raised once per opening
+  // The same price may cost less against the wider range.
+  OnValueChanged(slider->value());
+}
+
+void EnterPrices::Write() {
+  Show(costTxt, cost);
+  Show(priceTxt, price);
+  Show(profitTxt, profit());
+  Show(marketPriceTxt, marketPrice);
+}
+
+void EnterPrices::Save() {
+  if (!product) {
+    Close();
+    return;
+  }
+  if (price == oldPrice) totalEnergy = 0;  // keeping the price is free
+  UIManager* ui = UIManager::Instance();
+  const bool paid = ui->energyController.SpendMoney(static_cast<float>(totalEnergy));
+  // An empty wallet refuses even 0, so a free price does not ask it.
+  if (paid || totalEnergy == 0) {
+    const MyProduct priced = *product;
+    product.reset();
+    DataController::Instance()->productPriceData.Update(priced, price);
+  } else if (ui->selectableUI) {
+    ui->selectableUI->CloseDescription().OpenDesprition(kNotEnoughEnergy, 1.f);
+  }
+  Close();
+}
+
+void EnterPrices::Close() { gameObject()->SetActive(false); }
+
+bool EnterPrices::isOpen() const { return gameObject() && gameObject()->activeInHierarchy(); }
+
+void EnterPrices::OnEnable() {
+  UIManager* ui = UIManager::Instance();
+  if (!ui) return;
+  if (ui->selectableUI) ui->selectableUI->CloseDescription();
+  ui->SetBlocking(true);
+  blocking_ = true;
+}
+
+void EnterPrices::OnDisable() {
+  if (!blocking_) return;
+  blocking_ = false;
+  if (UIManager::HasInstance()) UIManager::Instance()->SetBlocking(false);
+}
+
+void EnterPrices::RemapRefs(const eng::CloneMap& m) {
+  okeyButton = m(okeyButton);
+  flashButton = m(flashButton);
+  iconImage = m(iconImage);
+  energyTxt = m(energyTxt);
+  costTxt = m(costTxt);
+  priceTxt = m(priceTxt);
+  marketPriceTxt = m(marketPriceTxt);
+  profitTxt = m(profitTxt);
+  slider = m(slider);
+  blocking_ = false;
+}
+
+}  // namespace game

@@ -1,0 +1,68 @@
+#pragma once
+// The price entry panel: opened from a shelf's ticket, it lets the player pick a selling price
+// on a slider. Prices near the top of the range cost energy when saved.
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "game/catalogue/Product.h"
+
+namespace eng::ui {
+class Button;
+class Image;
+class Slider;
+class Text;
+}  // namespace eng::ui
+
+namespace game {
+
+class EnterPrices : public eng::ComponentT<EnterPrices> {
+ public:
+  static constexpr const char* kTypeName = "EnterPrices";
+  // What the flash button adds to the slider's maximum, until the next Open.
+  static constexpr float kFlashRaise = 100.f;
+  static constexpr const char* kNotEnoughEnergy = "Not Enough Energy";
+
+  eng::ui::Button* okeyButton = nullptr;
+  eng::ui::Button* flashButton = nullptr;
+  float cost = 1.5f;
+  float price = 0;
+  float marketPrice = 0;
+  eng::ui::Image* iconImage = nullptr;
+  eng::ui::Text* energyTxt = nullptr;
+  eng::ui::Text* costTxt = nullptr;
+  eng::ui::Text* priceTxt = nullptr;
+  eng::ui::Text* marketPriceTxt = nullptr;
+  eng::ui::Text* profitTxt = nullptr;
+  eng::ui::Slider* slider = nullptr;
+  std::optional<MyProduct> product;  // the record being priced; none after a successful save
+  int totalEnergy = 0;
+  float oldPrice = 0;
+  // The slider starts at the product's cost, and never below this, so that no price set here
+  // is 0 (a ticket showing 0 hides itself and could not be tapped again).
+  float minimumPrice = 0.5f;
+
+  // Opens the panel for a product record; nothing when there is none.
+  void Open(const MyProduct* _product);
+  // The slider's change event.
+  void OnValueChanged(float value);
+  // Moves the slider by `value` (the step buttons).
+  void AddPrice(float value);
+  void Flash();
+  void Write();
+  // The OK button: stores the chosen price, paying its energy, and closes the panel.
+  void Save();
+  // The close control: leaves the price as it was.
+  void Close();
+
+  bool isOpen() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void RemapRefs(const eng::CloneMap& m) override;
+
+ private:
+  float profit() const { return price - cost; }
+  bool blocking_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#include "game/stock/Box.h"
+
+#include "engine/core/World.h"
+#include "game/shelves/ProductBehaviour.h"
+
+namespace game {
+
+ProductBehaviour* Box::peek() const {
+  return productBehaviours.empty() ? nullptr : productBehaviours.front();
+}
+
+ProductBehaviour* Box::give() {
+  if (productBehaviours.empty()) return nullptr;
+  ProductBehaviour* out = productBehaviours.front();
+  productBehaviours.erase(productBehaviours.begin());
+  if (isDouble && !productBehaviours.empty()) {
+    ProductBehaviour* pair = productBehaviours.front();
+    productBehaviours.erase(productBehaviours.begin());
+    if (pair && pair->gameObject()) world().Destroy(pair->gameObject());
+  }
+  return out;
+}
+
+void Box::RemapRefs(const eng::CloneMap& m) {
+  for (auto*& p : productBehaviours) p = m(p);
+  for (auto*& g : points) g = m(g);
+}
+
+}  // namespace game

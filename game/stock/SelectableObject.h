@@ -1,0 +1,34 @@
+#pragma once
+// Makes a box something the player holds. Only what shelves need so far: the lid state and the
+// shelf in view. Picking up, the lid animation, the buttons and throwing come with the stock
+// work.
+#include "engine/core/Component.h"
+
+namespace game {
+
+class Box;
+class Shelf;
+
+class SelectableObject : public eng::ComponentT<SelectableObject> {
+ public:
+  static constexpr const char* kTypeName = "SelectableObject";
+
+  Box* box = nullptr;
+  bool canOpenClose = true;  // the box has a lid; a box without one counts as always open
+  Shelf* shelf = nullptr;    // the shelf the player looks at while holding this box
+
+  bool isBoxOpen() const { return isBoxOpen_; }
+  // The open/close button: opens a closed lid, closes an open one.
+  void InvokeOpen() { isBoxOpen_ = !isBoxOpen_; }
+  // Shelves are told apart by their objects' names: a shelf of the same name stays remembered.
+  void OnShelf(Shelf* _shelf);
+  void RemoveShelf(Shelf* _shelf);
+
+  void Awake() override;
+  void RemapRefs(const eng::CloneMap& m) override;
+
+ protected:
+  bool isBoxOpen_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+#include "game/data/JsonRecord.h"
+#include "game/shelves/DataController.h"
+#include "game/shelves/ProductBehaviour.h"
+#include "game/shelves/Shelf.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The shipped catalogue and racks inside the real game scene, driven as automation drives it.
+class CatalogueSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "st-cat-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+  }
+  void TearDown() override {
+    driver.reset();
+    game.reset();
+    std::filesystem::remove_all(dir);
+  }
+  void StartGame() {
+    app::Options o;
+    o.automation = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    game = std::make_unique<app::GameApp>();
+    std::string error;
+    ASSERT_TRUE(game->Init(o, &error)) << error;
+    driver = std::make_unique<app::Automation>(*game);
+    ASSERT_EQ(Send(R"({"cmd":"step","seconds":4})")["ok"], true);
+    ASSERT_EQ(Send(R"({"cmd":"state"})")["scene"], 1);
+  }
+  Json Send(const std::string& line) { return Json::parse(driver->Handle(line), nullptr, false); }
+  std::string Saves() const { return dir + "/Resources/Saves/"; }
+
+  std::string dir;
+  std::unique_ptr<app::GameApp> game;
+  std::unique_ptr<app::Automation> driver;
+};
+
+TEST_F(CatalogueSceneTest, TheCatalogueCommandListsProductsAndRackKinds) {
+  StartGame();
+  const Json c = Send(R"({"cmd":"catalogue"})");
+  ASSERT_EQ(c["ok"], true) << c.dump();
+  std::set<std::string> groups;
+  int sellable = 0;
+  for (const auto& p : c["products"]) {
+    groups.insert(p["group"].get<std::string>());
+    if (p["kind"] != "Furniture") {
+      ++sellable;
+      EXPECT_LT(p["costPrice"].get<double>(), p["marketPrice"].get<double>()) << p.dump();
+    }
+  }
+  EXPECT_GE(sellable, 16);
+  EXPECT_TRUE(groups.count("Products/Shoes"));
+  EXPECT_TRUE(groups.count("Products/Glasses"));
+  ASSERT_EQ(c["racks"].size(), 3u) << c.dump();
+  for (const auto& r : c["racks"]) {
+    EXPECT_GT(r["shelves"].get<int>(), 0);
+    EXPECT_EQ(r["placesPerShelf"].size(), r["shelves"].get<std::size_t>());
+    EXPECT_FALSE(r["accepts"].empty());
+  }
+}
+
+TEST_F(CatalogueSceneTest, ASavedRackComesBackWithItsProductsAndFullShelfList) {
+  // One sock rack with two pairs of cotton socks on its first shelf and only that one shelf
+  // saved, as an older file might hold it.
+  std::filesystem::create_directories(Saves());
+  game::MyProduct socks;
+  socks.id = 11;
+  socks.name = "Cotton Socks";
+  game::StandData d;
+  d.standId = 2;
+  d.position = {0.f, 0.f, 2.f};
+  d.shelfsData = {game::ShelfData{{socks, socks}}};
+  std::ofstream(Saves() + "dataController.json") << game::ToJsonLine(d) << "\n";
+  StartGame();
+
+  game::DataController* dc = game::DataController::Instance();
+  ASSERT_EQ(dc->insideShopRack.size(), 1u);
+  game::Rack* rack = dc->insideShopRack[0];
+  ASSERT_FALSE(rack->shelves.empty());
+  game::ProductBehaviour* top = rack->shelves[0]->getFromList();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->product.name, "Cotton Socks");
+  EXPECT_FLOAT_EQ(top->product.getPrice(), 4.f);  // never priced: the market price
+  EXPECT_EQ(dc->standDatas[0].shelfsData.size(), rack->shelves.size());
+
+  std::ifstream in(Saves() + "dataController.json");
+  std::string line;
+  std::getline(in, line);
+  auto saved = game::FromJsonLine<game::StandData>(line);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->shelfsData.size(), rack->shelves.size());
+  EXPECT_EQ(saved->shelfsData[0].products.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Automation.h"
+#include "app/GameApp.h"
+
+#include "content/ui/PricePanel.h"
+#include "engine/scene/Outline.h"
+#include "engine/scene/TextMesh.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/GameActions.h"
+#include "game/core/GameManager.h"
+#include "game/core/UIManager.h"
+#include "game/player/Player.h"
+#include "game/shelves/DataController.h"
+#include "game/shelves/EnterPrices.h"
+#include "game/shelves/ProductBehaviour.h"
+#include "game/shelves/Shelf.h"
+#include "game/shelves/Ticket.h"
+#include "game/coin/MoneyController.h"
+#include "game/ui/SelectableUI.h"
+#include "pointing/PointingTestSupport.h"
+
+namespace {
+
+using namespace game;
+
+constexpr const char* kHint = "Tap to set the price";
+
+// Shelves with their tickets in front of the camera (at the origin, looking along -Z), the
+// services, the hint line and the real price panel.
+class TicketTest : public pointing_test::PointingScene {
+ protected:
+  void SetUp() override {
+    PointingScene::SetUp();
+    {
+      eng::World::ConstructionScope scope(*world);
+      world->CreateObject("GameActions")->AddComponent<GameActions>();
+      gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
+      ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
+      ui->energyController.dataNames = DataNames::energy;
+      ui->energyController.activeValue = 20;
+      dc = world->CreateObject("DataController")->AddComponent<DataController>();
+      player = world->CreateObject("Player")->AddComponent<Player>();
+      eng::GameObject* hud = world->CreateObject("HUD");
+      hud->AddComponent<eng::ui::Canvas>();
+      hints = world->CreateObject("SelectablePanel", hud)->AddComponent<SelectableUI>();
+      eng::GameObject* line = world->CreateObject("DescriptionLine", hints->gameObject());
+      hints->description.parent = line;
+      hints->description.description = line->AddComponent<eng::ui::Text>();
+      line->SetActive(false);
+      ui->selectableUI = hints;
+      panel = content::BuildPricePanel(hud);
+    }
+    world->Frame(kDt);
+  }
+  void TearDown() override {
+    player->selectableObject = nullptr;
+    PointingScene::TearDown();
+  }
+
+  struct Parts {
+    Shelf* shelf = nullptr;
+    Ticket* ticket = nullptr;
+  };
+  // A shelf of three places at `pos`, its ticket on its front edge. The ticket is not told its
+  // shelf: it finds it among its parents, as in the rack templates.
+  Parts MakeShelf(const std::string& name, const eng::Vec3& pos) {
+    Parts p;
+    {
+      eng::World::ConstructionScope scope(*world);
+      eng::GameObject* s = Box(name, pos, {2.f, 0.4f, 1.f});
+      p.shelf = s->AddComponent<Shelf>();
+      for (int i = 0; i < 3; ++i) {
+        eng::GameObject* point = world->CreateObject(name + "Point" + std::to_string(i), s);
+        point->localPosition = {-0.6f + 0.6f * i, 0.2f, 0.f};
+        p.shelf->points.push_back(point);
+        p.shelf->productBehaviours.push_back(nullptr);
+      }
+      eng::GameObject* t = Box(name + "Ticket", pos + eng::Vec3(0.f, 0.f, 0.55f), {0.3f, 0.15f, 0.05f}, s);
+      t->AddComponent<TryOutLine>();
+      p.ticket = t->AddComponent<Ticket>();
+      p.ticket->priceTxt = world->CreateObject("PriceText", t)->AddComponent<eng::TextMesh>();
+      p.ticket->description = kHint;
+    }
+    world->Frame(kDt);
+    return p;
+  }
+  // A product template outside the world, as the catalogue keeps them.
+  eng::GameObject* Template(float market, const std::string& name = "Sock_Blue") {
+    auto g = std::make_unique<eng::GameObject>(name);
+    auto* pb = g->AddComponent<Sock>();
+    pb->product.id = 3;
+    pb->product.name = name;
+    pb->product.costPrice = 12.5f;
+    pb->product.marketPrice = market;
+    pb->product.maxMarketPrice = 20;
+    templates.push_back(std::move(g));
+    return templates.back().get();
+  }
+  void Fill(Shelf* shelf, eng::GameObject* tmpl, int count) {
+    shelf->OnLoad(tmpl->GetComponent<ProductBehaviour>(), count);
+    world->Frame(kDt);
+  }
+  static bool Visible(const Ticket* t) { return t->gameObject()->activeInHierarchy(); }
+  static std::string Shown(const Ticket* t) { return t->priceTxt->text; }
+  // What the player's tap along -Z at the ticket's height would hit first.
+  eng::GameObject* HitAhead(const Ticket* t) {
+    const eng::Vec3 at = t->gameObject()->position();
+    auto hit = physics->Raycast({at.x, at.y, 0.f}, {0.f, 0.f, -1.f}, 20.f);
+    return hit ? hit->gameObject : nullptr;
+  }
+  // What the player does when picking up and dropping a box.
+  void PickUpBox() {
+    GameActions::Instance()->takeSelectObjectHandler.Invoke();
+    HoldABox();
+  }
+  void DropBox() {
+    GameActions::Instance()->dropSelectObjectHandler.Invoke();
+    player->selectableObject = nullptr;
+    gm->info.isHandFull = false;
+  }
+  void HoldABox() {
+    // Only whether a box is held matters here; the box belongs to another subsystem.
+    player->selectableObject = reinterpret_cast<SelectableObject*>(&boxStandIn);
+    gm->info.isHandFull = true;
+  }
+
+  GameManager* gm = nullptr;
+  UIManager* ui = nullptr;
+  DataController* dc = nullptr;
+  Player* player = nullptr;
+  SelectableUI* hints = nullptr;
+  EnterPrices* panel = nullptr;
+  std::vector<std::unique_ptr<eng::GameObject>> templates;
+  int boxStandIn = 0;
+};
+
+TEST_F(TicketTest, ShowsThePriceOnlyWhileItsShelfHoldsAPricedProduct) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  EXPECT_EQ(a.ticket->shelf, a.shelf);
+  EXPECT_EQ(a.shelf->ticket, a.ticket);
+  EXPECT_FALSE(Visible(a.ticket));
+
+  Fill(a.shelf, Template(15), 2);
+  EXPECT_TRUE(Visible(a.ticket));
+  EXPECT_EQ(Shown(a.ticket), "15.00");
+
+  // Emptied by customers: hidden; refilled with another product: its shelf wakes it again.
+  a.shelf->Give();
+  EXPECT_TRUE(Visible(a.ticket));
+  a.shelf->Give();
+  EXPECT_FALSE(Visible(a.ticket));
+  Fill(a.shelf, Template(9.5f, "Sock_Red"), 1);
+  EXPECT_TRUE(Visible(a.ticket));
+  EXPECT_EQ(Shown(a.ticket), "9.50");
+
+  // A product that sells for nothing gets no ticket.
+  Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
+  Fill(b.shelf, Template(0, "Free_Sample"), 1);
+  EXPECT_FALSE(Visible(b.ticket));
+  EXPECT_EQ(Shown(b.ticket), "0.00");
+}
+
+TEST_F(TicketTest, ACarriedBoxLetsTapsThroughToTheShelf) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 1);
+  world->Step(0.1);
+  EXPECT_EQ(HitAhead(a.ticket), a.ticket->gameObject());
+
+  PickUpBox();
+  world->Step(0.1);
+  EXPECT_EQ(HitAhead(a.ticket), a.shelf->gameObject());
+  DropBox();
+  world->Step(0.1);
+  EXPECT_EQ(HitAhead(a.ticket), a.ticket->gameObject());
+
+  // A ticket that appears while a box is held starts with its collider off.
+  a.shelf->Give();
+  HoldABox();
+  Fill(a.shelf, Template(15), 1);
+  ASSERT_TRUE(Visible(a.ticket));
+  world->Step(0.1);
+  EXPECT_EQ(HitAhead(a.ticket), a.shelf->gameObject());
+}
+
+TEST_F(TicketTest, TapWithinReachOpensThePanelForTheTopProduct) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 2);
+  a.ticket->OnClick(5.5f);
+  EXPECT_FALSE(panel->isOpen());
+  EXPECT_EQ(gm->info.doing, "none");
+
+  a.ticket->OnClick(3.5f);
+  EXPECT_EQ(gm->info.doing, "ClickTicket");
+  ASSERT_TRUE(panel->isOpen());
+  ASSERT_TRUE(panel->product.has_value());
+  EXPECT_EQ(panel->product->name, "Sock_Blue");
+  EXPECT_EQ(panel->priceTxt->text, "15.00");
+  EXPECT_TRUE(ui->blockingUI());
+}
+
+TEST_F(TicketTest, LookingShowsTheHintUntilHalfASecondAfterTheLastLook) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 1);
+  auto* outline = a.ticket->gameObject()->GetComponent<eng::Outline>();
+  ASSERT_NE(outline, nullptr);
+
+  a.ticket->OnCross(5.5f);  // beyond reach
+  EXPECT_FALSE(hints->description.isOpen());
+
+  a.ticket->OnCross(3.5f);
+  EXPECT_TRUE(outline->enabled());
+  EXPECT_EQ(hints->description.text(), kHint);
+  world->Step(0.3);
+  a.ticket->OnCross(3.5f);  // still looked at: the grace time starts again
+  world->Step(0.4);
+  EXPECT_TRUE(hints->description.isOpen());
+  world->Step(0.2);
+  EXPECT_FALSE(hints->description.isOpen());
+  EXPECT_FALSE(outline->enabled());
+
+  // With a box in hand the ticket says nothing; neither does it behind an open panel.
+  HoldABox();
+  a.ticket->OnCross(3.5f);
+  EXPECT_FALSE(hints->description.isOpen());
+  player->selectableObject = nullptr;
+  a.ticket->OnClick(3.5f);
+  a.ticket->OnCross(3.5f);
+  EXPECT_FALSE(hints->description.isOpen());
+  EXPECT_FALSE(outline->enabled());
+}
+
+TEST_F(TicketTest, AHintGoesWithTheTicketWhenTheShelfEmpties) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 1);
+  a.ticket->OnCross(3.5f);
+  ASSERT_TRUE(hints->description.isOpen());
+  a.shelf->Give();
+  EXPECT_FALSE(Visible(a.ticket));
+  EXPECT_FALSE(hints->description.isOpen());
+}
+
+TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
+  eng::GameObject* sock = Template(15);
+  Fill(a.shelf, sock, 2);
+  Fill(b.shelf, sock, 1);
+  ASSERT_EQ(Shown(b.ticket), "15.00");
+
+  a.ticket->OnClick(3.5f);
+  panel->slider->SetValue(17.5f);
+  panel->okeyButton->Press();
+  EXPECT_EQ(Shown(a.ticket), "17.50");
+  EXPECT_EQ(Shown(b.ticket), "17.50");
+
+  // Hidden tickets listen to nothing, but show the current price once woken.
+  b.shelf->Give();
+  a.ticket->OnClick(3.5f);
+  panel->slider->SetValue(16);
+  panel->Save();
+  EXPECT_EQ(Shown(a.ticket), "16.00");
+  Fill(b.shelf, sock, 1);
+  EXPECT_EQ(Shown(b.ticket), "16.00");
+}
+
+// The whole road through the automation driver: a shop restored with one rack that holds the
+// same product on two shelves; the player taps a ticket and saves the top price.
+class TicketScenario : public testing_support::GameFixture {
+ protected:
+  using Json = nlohmann::ordered_json;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    world.reset();  // the game makes its own
+    prefs.reset();
+    std::ifstream in(std::string(ST_ASSETS_DIR) + "/catalogue.json");
+    const Json catalogue = Json::parse(in, nullptr, false);
+    ASSERT_TRUE(catalogue.is_object());
+    product = catalogue["productDatas"][0]["products"][0];
+    Json record = {{"id", product["id"]}, {"name", product["name"]}, {"price", 0},
+                   {"costPrice", product["costPrice"]}, {"marketPrice", product["marketPrice"]},
+                   {"maxMarketPrice", product["maxMarketPrice"]}, {"icon", ""}, {"myListId", -1},
+                   {"localPos", {{"x", 0}, {"y", 0}, {"z", 0}}},
+                   {"scaleOnCase", {{"x", 1}, {"y", 1}, {"z", 1}}},
+                   {"rotate", {{"x", 0}, {"y", 90}, {"z", 0}}}, {"canSell", true}};
+    const Json rack = {{"standId", 1}, {"keyId", 0},
+                       {"position", {{"x", 0}, {"y", 0}, {"z", -4}}},
+                       {"rotation", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
+                       {"shelfsData", Json::array({{{"products", Json::array({record, record})}},
+                                                   {{"products", Json::array({record})}}})}};
+    std::filesystem::create_directories(SaveFolder());
+    std::ofstream(SaveFolder() + "dataController.json") << rack.dump() << "\n";
+  }
+  void TearDown() override {
+    driver.reset();
+    game.reset();
+    GameFixture::TearDown();
+  }
+  void Start() {
+    driver.reset();
+    game.reset();
+    app::Options o;
+    o.automation = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    game = std::make_unique<app::GameApp>();
+    std::string error;
+    ASSERT_TRUE(game->Init(o, &error)) << error;
+    driver = std::make_unique<app::Automation>(*game);
+    Send(R"({"cmd":"step","seconds":4})");
+  }
+  Json Send(const std::string& line) {
+    Json r = Json::parse(driver->Handle(line), nullptr, false);
+    EXPECT_TRUE(r.is_object() && r["ok"] == true) << line << " -> " << r.dump();
+    return r;
+  }
+  // The prices the visible tickets show.
+  std::vector<std::string> Shown() {
+    std::vector<std::string> out;
+    const Json world = Send(R"({"cmd":"world","name":"-"})");
+    for (const Json& t : world["tickets"])
+      if (t["visible"] == true) out.push_back(t["price"]);
+    return out;
+  }
+  std::string UiText(const std::string& name) {
+    const Json ui = Send(R"({"cmd":"ui"})");
+    for (const Json& e : ui["elements"])
+      if (e["name"] == name) return e["text"];
+    return "<hidden>";
+  }
+
+  Json product;
+  std::unique_ptr<app::GameApp> game;
+  std::unique_ptr<app::Automation> driver;
+};
+
+TEST_F(TicketScenario, ATappedTicketSetsThePriceOfEveryShelfOfItsProduct) {
+  Start();
+  const std::string market = FormatAmount(product["marketPrice"].get<float>(), true);
+  const std::string top = FormatAmount(product["maxMarketPrice"].get<float>(), true);
+  EXPECT_EQ(Shown(), (std::vector<std::string>{market, market}));
+
+  Send(R"({"cmd":"aim","object":"Ticket"})");
+  Send(R"({"cmd":"step","seconds":0.1})");
+  EXPECT_EQ(Send(R"({"cmd":"world","name":"-"})")["description"], "Tap to change the price");
+  Send(R"({"cmd":"tap","object":"Ticket"})");
+  Send(R"({"cmd":"step","seconds":0.1})");
+  Json state = Send(R"({"cmd":"state"})");
+  EXPECT_EQ(state["doing"], "ClickTicket");
+  EXPECT_EQ(state["blockingUI"], true);
+  EXPECT_EQ(UiText("PriceValueText"), market);
+
+  Send(R"({"cmd":"set","ui":"PriceSlider","value":100000})");  // pulled to the top
+  EXPECT_EQ(UiText("PriceValueText"), top);
+  EXPECT_EQ(UiText("PriceEnergyText"), "2");
+  Send(R"({"cmd":"click","ui":"PriceOkButton"})");
+  Send(R"({"cmd":"step","seconds":1.1})");
+  state = Send(R"({"cmd":"state"})");
+  EXPECT_EQ(state["energy"], 18.0);
+  EXPECT_EQ(state["blockingUI"], false);
+  EXPECT_EQ(UiText("PriceValueText"), "<hidden>");
+  EXPECT_EQ(Shown(), (std::vector<std::string>{top, top}));
+
+  Start();  // the price list keeps it
+  EXPECT_EQ(Shown(), (std::vector<std::string>{top, top}));
+}
+
+}  // namespace
