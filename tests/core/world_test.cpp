@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,25 @@ TEST_F(WorldTest, ObjectCreatedInactiveWakesOnFirstActivation) {
   EXPECT_TRUE(log.empty());
   a->SetActive(true);
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable"}));
+}
+
+// Adds a probe to its own object when it wakes, as components that fetch a helper do.
+struct AddsOnWake : eng::ComponentT<AddsOnWake> {
+  static constexpr const char* kTypeName = "AddsOnWake";
+  void Awake() override {
+    for (int i = 0; i < 8; ++i) gameObject()->AddComponent<Probe>();  // moves the list
+  }
+};
+
+TEST_F(WorldTest, ComponentsAddedWhileWakingAreWokenOnce) {
+  auto* a = world.CreateObject("a");
+  a->SetActive(false);
+  a->AddComponent<AddsOnWake>();
+  a->AddComponent<Probe>();
+  a->SetActive(true);
+  EXPECT_EQ(a->GetComponents<Probe>().size(), 9u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.Awake"), 9);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnEnable"), 9);
 }
 
 TEST_F(WorldTest, ConstructionScopeWakesAfterConfiguration) {
