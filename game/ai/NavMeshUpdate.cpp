@@ -9,8 +9,13 @@ void NavMeshUpdate::Awake() {
   if (!navMeshSurface) navMeshSurface = world().service<eng::NavSurface>();
 }
 
+void NavMeshUpdate::Start() {
+  started_ = true;
+  UpdateNavMesh();
+}
+
 void NavMeshUpdate::UpdateNavMesh() {
-  if (navMeshSurface) navMeshSurface->Rebuild();
+  if (started_ && navMeshSurface) navMeshSurface->Rebuild();
 }
 
 }  // namespace game

@@ -15,8 +15,12 @@ class NavMeshUpdate : public eng::ComponentT<NavMeshUpdate> {
   eng::NavSurface* navMeshSurface = nullptr;  // the world's surface when not set
   void Awake() override;
   // The first surface, once everything of the scene stands.
-  void Start() override { UpdateNavMesh(); }
+  void Start() override;
+  // Before the first surface, requests (every rack loaded from the save) wait for it.
   void UpdateNavMesh();
+
+ private:
+  bool started_ = false;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/core/World.h"
+#include "engine/nav/NavSurface.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/scene/Outline.h"
 #include "game/shelves/DataController.h"
@@ -147,6 +148,11 @@ TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
   EXPECT_EQ(TicketOn("SockHatRack2", 0), "4.00");
   EXPECT_EQ(TicketOn("ShoeWall0", 1), "<hidden>");
   EXPECT_EQ(TicketOn("SockHatRack2", 1), "<hidden>");
+  // Customers walk round them: the floor under a rack is off the walkable surface.
+  auto* nav = game->world().service<eng::NavSurface>();
+  ASSERT_NE(nav, nullptr);
+  EXPECT_FALSE(nav->SamplePosition({1.7f, 0.f, -7.4f}, 0.1f).has_value());
+  EXPECT_TRUE(nav->SamplePosition({1.7f, 0.f, -6.2f}, 0.1f).has_value());
 }
 
 TEST_F(ShopGoods, ATicketTapSetsThePriceOfBothShelvesAndEnergyPaysForTheTop) {
