@@ -6,26 +6,16 @@
 
 namespace game {
 
-namespace {
-
-bool SameName(const Shelf* a, const Shelf* b) {
-  return a && b && a->gameObject() && b->gameObject() &&
-         a->gameObject()->name() == b->gameObject()->name();
-}
-
-}  // namespace
-
 void SelectableObject::Awake() {
   if (!box) box = gameObject()->GetComponent<Box>();
 }
 
-void SelectableObject::OnShelf(Shelf* _shelf) {
-  if (SameName(shelf, _shelf)) return;
-  shelf = _shelf;
-}
+// Shelves are told apart by identity: every rack has a "Shelf0", and by name a box held
+// between two racks would keep, or forget, the wrong one.
+void SelectableObject::OnShelf(Shelf* _shelf) { shelf = _shelf; }
 
 void SelectableObject::RemoveShelf(Shelf* _shelf) {
-  if (SameName(shelf, _shelf)) shelf = nullptr;
+  if (shelf == _shelf) shelf = nullptr;
 }
 
 void SelectableObject::RemapRefs(const eng::CloneMap& m) {

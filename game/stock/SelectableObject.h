@@ -20,7 +20,7 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
   bool isBoxOpen() const { return isBoxOpen_; }
   // The open/close button: opens a closed lid, closes an open one.
   void InvokeOpen() { isBoxOpen_ = !isBoxOpen_; }
-  // Shelves are told apart by their objects' names: a shelf of the same name stays remembered.
+  // Called by a shelf while the player, holding this box, looks at it, and when the look ends.
   void OnShelf(Shelf* _shelf);
   void RemoveShelf(Shelf* _shelf);
 

@@ -208,3 +208,27 @@ TEST_F(ShelfTest, ShelfOutlinesLeaveTicketAndProductsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every rack has a "Shelf0": a held box must follow the shelf itself, not its name, when the
+// player turns from one rack to the next.
+TEST_F(ShelfTest, AHeldBoxFollowsTheShelfItselfAcrossRacks) {
+  WriteRacks({{2, {0.f, 0.f, -3.f}, {}}, {2, {2.f, 0.f, -3.f}, {}}});
+  Build();
+  world->Step(0.1);
+  Shelf* first = ShelfOf(0, 0);
+  Shelf* second = ShelfOf(1, 0);
+  ASSERT_EQ(first->gameObject()->name(), second->gameObject()->name());
+  HoldBox(kSock, 1, {FurnitureName::sock});
+  SelectableObject* held = player->selectableObject;
+  held->OnShelf(first);
+  held->OnShelf(second);
+  EXPECT_EQ(held->shelf, second);
+  held->RemoveShelf(first);  // the first shelf's look ends a moment later
+  EXPECT_EQ(held->shelf, second);
+  held->RemoveShelf(second);
+  EXPECT_EQ(held->shelf, nullptr);
+}
+
+}  // namespace
