@@ -8,6 +8,7 @@
 #include "content/AssetFile.h"
 #include "content/audio/GameSounds.h"
 #include "content/models/ProductModels.h"
+#include "content/shelves/RackTemplates.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -300,7 +301,18 @@ eng::Bounds MeshBounds(const eng::Mesh& mesh) {
   return b;
 }
 
-std::unique_ptr<eng::GameObject> BuildTemplate(const ProductDef& d, eng::AudioClip* placeSound) {
+std::unique_ptr<eng::GameObject> BuildTemplate(const ProductDef& d, eng::AudioClip* placeSound,
+                                               int ignoreRaycastLayer) {
+  if (d.kind == "Furniture") {
+    // The rack itself: opening its box hands the player this rack to place.
+    if (auto rack = BuildRackTemplate(d.standId, ignoreRaycastLayer)) {
+      game::ProductBehaviour* pb = AddKind(*rack, d.kind);
+      pb->product = d.record;
+      pb->product.canSell = pb->canSell();
+      pb->placeSound = placeSound;
+      return rack;
+    }
+  }
   auto g = std::make_unique<eng::GameObject>(d.record.name);
   game::ProductBehaviour* pb = AddKind(*g, d.kind);
   pb->product = d.record;
@@ -357,8 +369,10 @@ bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std:
   if (!ReadStoreProducts(store, defs, offers)) return fail(store);
 
   eng::AudioClip* place = world.registry.Asset<eng::AudioClip>(GameSoundPath("place"));
+  const int ignoreRaycast = world.NameToLayer("Ignore Raycast");
   for (const auto& d : defs) {
-    world.registry.AddTemplate(ProductTemplatePath(d.folder, d.record.name), BuildTemplate(d, place));
+    world.registry.AddTemplate(ProductTemplatePath(d.folder, d.record.name),
+                               BuildTemplate(d, place, ignoreRaycast));
     world.registry.AddAsset<eng::Picture>(d.record.icon,
                                           std::make_shared<eng::Picture>(models::ProductIcon(IconLook(d))));
   }

@@ -146,6 +146,12 @@ std::string RackTemplatePath(int standId) {
   return std::string(kRackTemplateFolder) + "/" + std::to_string(standId);
 }
 
+std::unique_ptr<GameObject> BuildRackTemplate(int standId, int ignoreRaycastLayer) {
+  for (const RackKindDef& def : Kinds())
+    if (def.standId == standId) return BuildRack(def, std::max(ignoreRaycastLayer, 0));
+  return nullptr;
+}
+
 std::vector<GameObject*> RegisterRackTemplates(eng::World& world) {
   std::vector<GameObject*> out;
   const int ignoreRaycast = world.NameToLayer("Ignore Raycast");

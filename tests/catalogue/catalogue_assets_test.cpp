@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/shelves/ProductBehaviour.h"
+#include "game/shelves/Rack.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -78,6 +79,11 @@ TEST_F(CatalogueAssetsTest, AGoodPairBuildsTemplatesIconsAndTheOrderList) {
   auto* wall = world->registry.Template("Products/Furniture/Shoe Wall");
   ASSERT_NE(wall, nullptr);
   EXPECT_FALSE(wall->GetComponent<game::Furniture>()->product.canSell);
+  // A furniture product is the rack itself, ready to stand in the shop once its box opens.
+  auto* rack = wall->GetComponent<game::Rack>();
+  ASSERT_NE(rack, nullptr);
+  EXPECT_EQ(rack->standData.standId, 1);
+  EXPECT_EQ(rack->shelves.size(), rack->standData.shelfsData.size());
 
   auto* list = world->registry.Asset<game::StoreProductListSO>(content::kStoreProductListPath);
   ASSERT_NE(list, nullptr);
