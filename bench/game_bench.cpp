@@ -17,48 +17,48 @@ std::string TempDir(const char* name) {
   return mkdtemp(tmpl.data());
 }
 
+// The game headless in its own folder, past the loading screen; none (and the benchmark
+// skipped) when it cannot start.
+struct HeadlessGame {
+  std::string dir;
+  app::GameApp game;
+  bool ok = false;
+  HeadlessGame(benchmark::State& state, const char* name) : dir(TempDir(name)) {
+    app::Options o;
+    o.headless = true;
+    o.dataDir = dir;
+    o.seed = 1;
+    std::string error;
+    ok = game.Init(o, &error);
+    if (!ok) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    game.Step(4.0);
+  }
+  ~HeadlessGame() { std::filesystem::remove_all(dir); }
+};
+
 // One frame of the game scene at 1/60 s; items/s is frames per second.
 void BM_HeadlessGameFrame(benchmark::State& state) {
-  const std::string dir = TempDir("st-bench-frame");
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir;
-  o.seed = 1;
-  app::GameApp game;
-  std::string error;
-  if (!game.Init(o, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  game.Step(4.0);  // past the loading screen
-  for (auto _ : state) game.Frame(app::GameApp::kFixedFrame);
+  HeadlessGame g(state, "st-bench-frame");
+  if (!g.ok) return;
+  for (auto _ : state) g.game.Frame(app::GameApp::kFixedFrame);
   state.SetItemsProcessed(state.iterations());
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_HeadlessGameFrame)->Unit(benchmark::kMicrosecond);
 
-// Rebuilding the customers' walkable surface over the whole shop and street, as after a rack
+// Rebuilding the customers' walkable surface over the shop and its pavement, as after a rack
 // is put down.
 void BM_GameSceneNavRebuild(benchmark::State& state) {
-  const std::string dir = TempDir("st-bench-nav");
-  app::Options o;
-  o.headless = true;
-  o.dataDir = dir;
-  o.seed = 1;
-  app::GameApp game;
-  std::string error;
-  if (!game.Init(o, &error)) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  game.Step(4.0);
-  auto* update = game.world().FindObjectOfType<game::NavMeshUpdate>();
+  HeadlessGame g(state, "st-bench-nav");
+  if (!g.ok) return;
+  auto* update = g.game.world().FindObjectOfType<game::NavMeshUpdate>();
   if (!update) {
     state.SkipWithError("no NavMeshUpdate in the game scene");
     return;
   }
   for (auto _ : state) update->UpdateNavMesh();
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_GameSceneNavRebuild)->Unit(benchmark::kMillisecond);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/scene/MeshKit.h"
+
 namespace content::models::kit {
 
 namespace {
@@ -16,17 +18,7 @@ Vec3 Centroid(const Ring& r) {
   return r.empty() ? c : c / static_cast<float>(r.size());
 }
 
-Vec3 Newell(const std::vector<Vec3>& p) {
-  Vec3 n(0.f);
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const Vec3& a = p[i];
-    const Vec3& b = p[(i + 1) % p.size()];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return n;
-}
+Vec3 Newell(const std::vector<Vec3>& p) { return eng::MeshKit::PolygonNormal(p); }
 
 void Triangle(eng::Mesh& m, const Vec3& a, const Vec3& b, const Vec3& c, const Vec4& color) {
   const Vec3 n = glm::cross(b - a, c - a);

@@ -9,18 +9,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-// Newell's normal: robust for any planar polygon, unnormalised.
-Vec3 PolygonNormal(std::span<const Vec3> p) {
-  Vec3 n(0.f);
-  for (std::size_t i = 0; i < p.size(); ++i) {
-    const Vec3& a = p[i];
-    const Vec3& b = p[(i + 1) % p.size()];
-    n.x += (a.y - b.y) * (a.z + b.z);
-    n.y += (a.z - b.z) * (a.x + b.x);
-    n.z += (a.x - b.x) * (a.y + b.y);
-  }
-  return n;
-}
 
 struct Builder {
   Mesh m;
@@ -71,6 +59,19 @@ void ProjectedPoly(Builder& b, std::vector<Vec3> p, const Vec3& outward, const V
 }
 
 }  // namespace
+
+// Newell's normal: robust for any planar polygon, unnormalised.
+Vec3 PolygonNormal(std::span<const Vec3> p) {
+  Vec3 n(0.f);
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Vec3& a = p[i];
+    const Vec3& b = p[(i + 1) % p.size()];
+    n.x += (a.y - b.y) * (a.z + b.z);
+    n.y += (a.z - b.z) * (a.x + b.x);
+    n.z += (a.x - b.x) * (a.y + b.y);
+  }
+  return n;
+}
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
   return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);

@@ -50,4 +50,8 @@ Mesh Merge(std::span<const Part> parts);
 // Triangles (index triples into `polygon`) of a simple polygon by ear clipping; either winding.
 std::vector<std::uint32_t> Triangulate(std::span<const Vec2> polygon);
 
+// Newell's normal of a polygon: robust for any planar one; unnormalised (its length is twice
+// the area).
+Vec3 PolygonNormal(std::span<const Vec3> p);
+
 }  // namespace eng::MeshKit

@@ -9,43 +9,19 @@
 #include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/platform/PrefStore.h"
+#include "support/GameSession.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-class AutomationProtocol : public ::testing::Test {
+class AutomationProtocol : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-auto-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    Start();
+    GameSession::SetUp();
+    Start(0);
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  void Start() {
-    driver.reset();
-    game.reset();
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-  }
-  Json Send(const std::string& line) {
-    Json r = Json::parse(driver->Handle(line), nullptr, false);
-    EXPECT_TRUE(r.is_object()) << line;
-    return r;
-  }
-  std::string dir;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
+  void Start(double seconds = 0) { GameSession::Start(seconds); }
 };
 
 TEST_F(AutomationProtocol, LoadingSceneGivesWayToTheGameScene) {

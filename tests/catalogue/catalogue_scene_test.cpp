@@ -6,47 +6,25 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Automation.h"
-#include "app/GameApp.h"
 #include "game/data/JsonRecord.h"
 #include "game/shelves/DataController.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
+#include "support/GameSession.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
 // The shipped catalogue and racks inside the real game scene, driven as automation drives it.
-class CatalogueSceneTest : public ::testing::Test {
+class CatalogueSceneTest : public testing_support::GameSession {
  protected:
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-cat-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
   void StartGame() {
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-    ASSERT_EQ(Send(R"({"cmd":"step","seconds":4})")["ok"], true);
+    Start();
     ASSERT_EQ(Send(R"({"cmd":"state"})")["scene"], 1);
   }
-  Json Send(const std::string& line) { return Json::parse(driver->Handle(line), nullptr, false); }
-  std::string Saves() const { return dir + "/Resources/Saves/"; }
+  std::string Saves() const { return SaveFolder(); }
 
-  std::string dir;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(CatalogueSceneTest, TheCatalogueCommandListsProductsAndRackKinds) {

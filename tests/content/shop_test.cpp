@@ -5,35 +5,25 @@
 #include <filesystem>
 #include <vector>
 
-#include "app/GameApp.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "support/GameSession.h"
 
 namespace {
 
-class ShopTest : public ::testing::Test {
+class ShopTest : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-shop-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    app::Options o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 5;
-    std::string error;
-    ASSERT_TRUE(game.Init(o, &error)) << error;
-    game.Step(4.0);
-    ASSERT_EQ(game.world().sceneIndex(), 1);
+    GameSession::SetUp();
+    Start(4.0, 5);
+    ASSERT_EQ(game->world().sceneIndex(), 1);
   }
-  void TearDown() override { std::filesystem::remove_all(dir); }
   eng::Vec3 At(const char* name) {
-    eng::GameObject* g = game.world().Find(name);
+    eng::GameObject* g = game->world().Find(name);
     EXPECT_NE(g, nullptr) << name;
     return g ? g->position() : eng::Vec3(0.f);
   }
-  std::string dir;
-  app::GameApp game;
 };
 
 TEST_F(ShopTest, NamedPlacesExist) {
@@ -44,13 +34,13 @@ TEST_F(ShopTest, NamedPlacesExist) {
         "OpenSign", "ClosedSign", "StoreNameSign", "SpawnLeft", "SpawnRight", "ExitPoint",
         "StreetPath0", "RackZone0", "ExpansionWall1", "ExpansionWall2", "ExpansionArea1",
         "CeilingLamp0", "Sun", "Sky"})
-    EXPECT_NE(game.world().Find(name, true), nullptr) << name;
+    EXPECT_NE(game->world().Find(name, true), nullptr) << name;
 }
 
 // Customers come from both street ends, through the door, to the checkout line and to every
 // rack place in the starting room.
 TEST_F(ShopTest, CustomersCanWalkFromTheStreetToTheCounterAndTheRacks) {
-  auto* nav = game.world().service<eng::NavSurface>();
+  auto* nav = game->world().service<eng::NavSurface>();
   ASSERT_NE(nav, nullptr);
   ASSERT_TRUE(nav->hasSurface());
   std::vector<eng::Vec3> corners;
@@ -63,7 +53,7 @@ TEST_F(ShopTest, CustomersCanWalkFromTheStreetToTheCounterAndTheRacks) {
   // In front of each rack zone of the starting room (its forward faces the aisle).
   for (int i = 0; i < 9; ++i) {
     const std::string name = "RackZone" + std::to_string(i);
-    eng::GameObject* zone = game.world().Find(name);
+    eng::GameObject* zone = game->world().Find(name);
     ASSERT_NE(zone, nullptr);
     const eng::Vec3 front = zone->position() + zone->forward() * 0.9f;
     ASSERT_TRUE(nav->FindPath(At("ShopInsidePoint"), front, corners)) << name;
@@ -73,7 +63,7 @@ TEST_F(ShopTest, CustomersCanWalkFromTheStreetToTheCounterAndTheRacks) {
 
 // Only the doorway leads out: rays at chest height through the walls and windows are stopped.
 TEST_F(ShopTest, WallsAndWindowsAreSolidAndTheDoorIsOpen) {
-  auto* physics = game.world().service<eng::PhysicsWorld>();
+  auto* physics = game->world().service<eng::PhysicsWorld>();
   ASSERT_NE(physics, nullptr);
   const eng::Vec3 inside = At("ShopInsidePoint") + eng::Vec3(0.f, 1.2f, 0.f);
   EXPECT_FALSE(physics->Raycast(inside, {0.f, 0.f, 1.f}, 3.f, eng::kAllLayers, false)) << "the doorway is open";

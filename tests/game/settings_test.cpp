@@ -10,34 +10,19 @@
 #include "engine/ui/UiSystem.h"
 #include "game/player/Movement.h"
 #include "game/settings/Switch.h"
+#include "support/GameSession.h"
 
 namespace {
 
 // The settings panel of the real game scene, driven as a player would through its buttons.
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-settings-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
+    GameSession::SetUp();
     Start();
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
   void Start() {
-    driver.reset();
-    game.reset();
-    app::Options o;
-    o.headless = true;
-    o.dataDir = dir;
-    o.seed = 3;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-    game->Step(4.0);
+    GameSession::Start(4.0, 3);
     ASSERT_EQ(game->world().sceneIndex(), 1);
   }
   void Click(const char* name) {
@@ -50,9 +35,6 @@ class SettingsTest : public ::testing::Test {
     game->world().service<eng::AudioSystem>()->mixer(eng::AudioSystem::kMusicMixer)->GetFloat("myvolume", db);
     return db;
   }
-  std::string dir;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(SettingsTest, FirstStartStoresDefaultsAndAppliesThem) {

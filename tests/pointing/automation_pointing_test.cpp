@@ -9,6 +9,7 @@
 #include "engine/core/World.h"
 #include "game/input/TouchManager.h"
 #include "game/pointing/Pointing.h"
+#include "support/GameSession.h"
 
 namespace {
 
@@ -22,34 +23,12 @@ class TapCounter : public eng::ComponentT<TapCounter>, public game::IClicktable 
   void OnClick(float) override { ++taps; }
 };
 
-class PointingAutomation : public ::testing::Test {
+class PointingAutomation : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-aim-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-    ASSERT_EQ(Send(R"({"cmd":"step","seconds":4})")["ok"], true);
+    GameSession::SetUp();
+    Start();
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  Json Send(const std::string& line) {
-    Json r = Json::parse(driver->Handle(line), nullptr, false);
-    EXPECT_TRUE(r.is_object()) << line;
-    return r;
-  }
-  std::string dir;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(PointingAutomation, AimPutsTheObjectUnderThePointingRayWithinReach) {

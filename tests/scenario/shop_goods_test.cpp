@@ -10,8 +10,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Automation.h"
-#include "app/GameApp.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/platform/PrefStore.h"
@@ -19,6 +17,7 @@
 #include "game/shelves/DataController.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
+#include "support/GameSession.h"
 
 namespace {
 
@@ -45,12 +44,11 @@ std::string Rack(int standId, int keyId, float x, float z, const std::vector<std
   return s + "]}";
 }
 
-class ShopGoods : public ::testing::Test {
+class ShopGoods : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-goods-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    std::filesystem::create_directories(dir + "/Resources/Saves");
+    GameSession::SetUp();
+    std::filesystem::create_directories(SaveFolder());
     const std::string sneaker = Record(1, "Canvas Sneaker"), socks = Record(11, "Cotton Socks"),
                       gone = Record(99, "Discontinued Clog"), empty = Shelf(sneaker, 0);
     std::ofstream(RackFile())
@@ -58,36 +56,14 @@ class ShopGoods : public ::testing::Test {
         << Rack(1, 1, 1.7f, -7.4f, {empty, Shelf(sneaker, 2), empty, empty}) << "\n"
         << Rack(2, 2, 3.7f, -7.4f, {Shelf(socks, 4), Shelf(gone, 2), empty, empty}) << "\n";
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  std::string RackFile() const { return dir + "/Resources/Saves/dataController.json"; }
+  std::string RackFile() const { return SaveFolder() + "dataController.json"; }
   std::string Read(const std::string& path) const {
     std::ifstream in(path);
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
   }
-  void Start() {
-    driver.reset();
-    game.reset();
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 2;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-    Send(R"({"cmd":"step","seconds":4})");
-  }
-  Json Send(const std::string& line) {
-    Json r = Json::parse(driver->Handle(line), nullptr, false);
-    EXPECT_TRUE(r.is_object() && r["ok"] == true) << line << " -> " << r.dump();
-    return r;
-  }
+  Json Send(const std::string& line) { return Ok(line); }
   Json World() { return Send(R"({"cmd":"world","name":"-"})"); }
   // rack name -> shelf index -> price shown, for the visible tickets.
   std::string TicketOn(const std::string& rack, int shelf) {
@@ -122,9 +98,6 @@ class ShopGoods : public ::testing::Test {
     Step(0.05);
   }
 
-  std::string dir;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
@@ -191,8 +164,7 @@ TEST_F(ShopGoods, ATicketTapSetsThePriceOfBothShelvesAndEnergyPaysForTheTop) {
   EXPECT_NE(Read(dir + "/Resources/Saves/productList.json").find("\"price\":26.0"), std::string::npos);
 
   // With too little energy the top price is refused for a second and nothing changes.
-  driver.reset();
-  game.reset();
+  Stop();
   eng::PrefStore::Open(dir + "/prefs.db")->SetFloat("energy", 1.f);
   Start();
   EXPECT_EQ(TicketOn("ShoeWall1", 1), "26.00");
@@ -240,7 +212,8 @@ TEST_F(ShopGoods, ACustomerTakingProductsIsThereAfterARestart) {
   auto* rack = game->world().Find("SockHatRack2")->GetComponent<game::Rack>();
   ASSERT_NE(rack, nullptr);
   int taken = 0;
-  for (int i = 0; i < 3; ++i)
+  // Five random shelves a try, only one of them stocked: a try may come back empty.
+  for (int i = 0; i < 60 && taken < 3; ++i)
     if (game::ProductBehaviour* p = rack->GetProduct(5)) {
       game->world().Destroy(p->gameObject());  // into the customer's bag
       ++taken;

@@ -8,8 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/Automation.h"
-#include "app/GameApp.h"
+#include "support/GameSession.h"
 
 namespace {
 
@@ -20,12 +19,11 @@ const char* kSneaker =
     R"("icon":"","myListId":-1,"localPos":{"x":0,"y":0,"z":0},"scaleOnCase":{"x":1,"y":1,"z":1},)"
     R"("rotate":{"x":0,"y":90,"z":0},"canSell":true})";
 
-class RackScene : public ::testing::Test {
+class RackScene : public testing_support::GameSession {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-racks-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    std::filesystem::create_directories(dir + "/Resources/Saves");
+    GameSession::SetUp();
+    std::filesystem::create_directories(SaveFolder());
     std::ofstream out(RackPath());
     const std::string p = kSneaker;
     out << R"({"standId":1,"keyId":0,"position":{"x":-0.3,"y":0,"z":-7.4},"rotation":{"x":0,"y":1,"z":0,"w":0},)"
@@ -36,22 +34,9 @@ class RackScene : public ::testing::Test {
     out.close();
     original = File();
 
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
+    Start(0);
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    std::filesystem::remove_all(dir);
-  }
-  Json Send(const std::string& line) { return Json::parse(driver->Handle(line), nullptr, false); }
-  std::string RackPath() const { return dir + "/Resources/Saves/dataController.json"; }
+  std::string RackPath() const { return SaveFolder() + "dataController.json"; }
   std::string File() const {
     std::ifstream in(RackPath());
     std::stringstream s;
@@ -59,10 +44,7 @@ class RackScene : public ::testing::Test {
     return s.str();
   }
 
-  std::string dir;
   std::string original;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(RackScene, SavedRacksStandWithTheirProductsAndStayUnwritten) {

@@ -26,6 +26,7 @@
 #include "game/coin/MoneyController.h"
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
+#include "support/GameSession.h"
 
 namespace {
 
@@ -273,14 +274,12 @@ TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
 
 // The whole road through the automation driver: a shop restored with one rack that holds the
 // same product on two shelves; the player taps a ticket and saves the top price.
-class TicketScenario : public testing_support::GameFixture {
+class TicketScenario : public testing_support::GameSession {
  protected:
   using Json = nlohmann::ordered_json;
 
   void SetUp() override {
-    GameFixture::SetUp();
-    world.reset();  // the game makes its own
-    prefs.reset();
+    GameSession::SetUp();
     std::ifstream in(std::string(ST_ASSETS_DIR) + "/catalogue.json");
     const Json catalogue = Json::parse(in, nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
@@ -299,29 +298,7 @@ class TicketScenario : public testing_support::GameFixture {
     std::filesystem::create_directories(SaveFolder());
     std::ofstream(SaveFolder() + "dataController.json") << rack.dump() << "\n";
   }
-  void TearDown() override {
-    driver.reset();
-    game.reset();
-    GameFixture::TearDown();
-  }
-  void Start() {
-    driver.reset();
-    game.reset();
-    app::Options o;
-    o.automation = true;
-    o.dataDir = dir;
-    o.seed = 1;
-    game = std::make_unique<app::GameApp>();
-    std::string error;
-    ASSERT_TRUE(game->Init(o, &error)) << error;
-    driver = std::make_unique<app::Automation>(*game);
-    Send(R"({"cmd":"step","seconds":4})");
-  }
-  Json Send(const std::string& line) {
-    Json r = Json::parse(driver->Handle(line), nullptr, false);
-    EXPECT_TRUE(r.is_object() && r["ok"] == true) << line << " -> " << r.dump();
-    return r;
-  }
+  Json Send(const std::string& line) { return Ok(line); }
   // The prices the visible tickets show.
   std::vector<std::string> Shown() {
     std::vector<std::string> out;
@@ -338,8 +315,6 @@ class TicketScenario : public testing_support::GameFixture {
   }
 
   Json product;
-  std::unique_ptr<app::GameApp> game;
-  std::unique_ptr<app::Automation> driver;
 };
 
 TEST_F(TicketScenario, ATappedTicketSetsThePriceOfEveryShelfOfItsProduct) {
