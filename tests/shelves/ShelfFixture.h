@@ -28,6 +28,7 @@
 #include "game/stock/SelectableObject.h"
 #include "game/ui/SelectableUI.h"
 #include "support/GameFixture.h"
+#include "support/HintPanel.h"
 
 namespace shelves_test {
 
@@ -90,14 +91,7 @@ class ShelfFixture : public testing_support::GameFixture {
     world->CreateObject("GameActions")->AddComponent<GameActions>();
     gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
     ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
-    eng::GameObject* hud = world->CreateObject("HUD");
-    hud->AddComponent<eng::ui::Canvas>();
-    hints = world->CreateObject("SelectablePanel", hud)->AddComponent<SelectableUI>();
-    eng::GameObject* line = world->CreateObject("DescriptionLine", hints->gameObject());
-    hints->description.parent = line;
-    hints->description.description = line->AddComponent<eng::ui::Text>();
-    line->SetActive(false);
-    ui->selectableUI = hints;
+    hints = testing_support::MakeHintPanel(*world, *ui);
     player = world->CreateObject("Player")->AddComponent<Player>();
     dc = world->CreateObject("DataController")->AddComponent<DataController>();
     dc->productDatasAll.productDatas = {ProductDatas{"Socks", {}}, ProductDatas{"Shoes", {}}};

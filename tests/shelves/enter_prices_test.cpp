@@ -11,6 +11,7 @@
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SelectableUI.h"
 #include "support/GameFixture.h"
+#include "support/HintPanel.h"
 
 namespace {
 
@@ -28,14 +29,8 @@ class EnterPricesTest : public testing_support::GameFixture {
       ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
       ui->energyController.dataNames = DataNames::energy;
       dc = world->CreateObject("DataController")->AddComponent<DataController>();
-      eng::GameObject* hud = world->CreateObject("HUD");
-      hud->AddComponent<eng::ui::Canvas>();
-      selectable = world->CreateObject("SelectablePanel", hud)->AddComponent<SelectableUI>();
-      eng::GameObject* line = world->CreateObject("DescriptionLine", selectable->gameObject());
-      selectable->description.parent = line;
-      selectable->description.description = line->AddComponent<eng::ui::Text>();
-      line->SetActive(false);
-      ui->selectableUI = selectable;
+      eng::GameObject* hud = nullptr;
+      selectable = testing_support::MakeHintPanel(*world, *ui, &hud);
       panel = content::BuildPricePanel(hud);
     }
     world->Frame(1.f / 60);  // the wallets start

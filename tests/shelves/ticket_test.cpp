@@ -27,6 +27,7 @@
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
 #include "support/GameSession.h"
+#include "support/HintPanel.h"
 
 namespace {
 
@@ -49,14 +50,8 @@ class TicketTest : public pointing_test::PointingScene {
       ui->energyController.activeValue = 20;
       dc = world->CreateObject("DataController")->AddComponent<DataController>();
       player = world->CreateObject("Player")->AddComponent<Player>();
-      eng::GameObject* hud = world->CreateObject("HUD");
-      hud->AddComponent<eng::ui::Canvas>();
-      hints = world->CreateObject("SelectablePanel", hud)->AddComponent<SelectableUI>();
-      eng::GameObject* line = world->CreateObject("DescriptionLine", hints->gameObject());
-      hints->description.parent = line;
-      hints->description.description = line->AddComponent<eng::ui::Text>();
-      line->SetActive(false);
-      ui->selectableUI = hints;
+      eng::GameObject* hud = nullptr;
+      hints = testing_support::MakeHintPanel(*world, *ui, &hud);
       panel = content::BuildPricePanel(hud);
     }
     world->Frame(kDt);
