@@ -19,6 +19,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
+#include "window/RenderWindowTest.h"
 
 namespace {
 
@@ -27,7 +28,6 @@ using eng::Vec3;
 using eng::Vec4;
 namespace cm = content::models;
 
-constexpr int kW = 1280, kH = 720;
 
 // Looks as a catalogue would give them: main colour, accent colour, style.
 std::vector<ProductLook> Looks() {
@@ -53,22 +53,11 @@ std::vector<ProductLook> Looks() {
   };
 }
 
-class ModelsWindow : public ::testing::Test {
+class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    window_ = eng::RenderTestWindow::Create(kW, kH, &error_).release();
-    if (window_) renderer_ = eng::Renderer::Create(&error_).release();
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "needs a display with OpenGL ES 3 (run under Xvfb): " << error_;
-    ASSERT_NE(renderer_, nullptr) << error_;
+    RenderWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     world.CreateObject("Sky")->AddComponent<eng::SkySettings>();
     auto* sunObj = world.CreateObject("Sun");
     sunObj->localRotation = eng::EulerDeg(-55, 200);
@@ -95,13 +84,7 @@ class ModelsWindow : public ::testing::Test {
     camObj->localRotation = glm::quatLookAtRH(d, eng::kUp);
   }
   eng::Picture Draw(const std::string& name) {
-    renderer_->Render(world, kW, kH);
-    eng::Picture p;
-    std::string err;
-    EXPECT_TRUE(eng::ReadFramebuffer(kW, kH, p, &err)) << err;
-    window_->Swap();
-    if (const char* dir = std::getenv("ST_RENDER_SHOTS")) eng::SavePng(p, std::string(dir) + "/" + name + ".png");
-    return p;
+    return DrawFrame(world, name);
   }
   // A rack with a priced ticket on every shelf.
   eng::GameObject* Rack(cm::RackKind kind, Vec3 pos) {
@@ -126,18 +109,12 @@ class ModelsWindow : public ::testing::Test {
     }
   }
 
-  static eng::RenderTestWindow* window_;
-  static eng::Renderer* renderer_;
-  static std::string error_;
   eng::World world;
   eng::Light* sun = nullptr;
   eng::GameObject* camObj = nullptr;
   eng::Camera* cam = nullptr;
 };
 
-eng::RenderTestWindow* ModelsWindow::window_ = nullptr;
-eng::Renderer* ModelsWindow::renderer_ = nullptr;
-std::string ModelsWindow::error_;
 
 int Differing(const eng::Picture& a, const eng::Picture& b) {
   int n = 0;

@@ -17,33 +17,22 @@
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/window/Window.h"
+#include "window/RenderWindowTest.h"
 
 namespace {
 
 using eng::Vec3;
 using eng::Vec4;
-constexpr int kW = 320, kH = 240;
 
 struct Rgb {
   int r, g, b;
 };
 
-class RenderSmoke : public ::testing::Test {
+class RenderSmoke : public testing_support::RenderWindowTest<320, 240> {
  protected:
-  static void SetUpTestSuite() {
-    if (!std::getenv("DISPLAY")) return;
-    window_ = eng::RenderTestWindow::Create(kW, kH, &error_).release();
-    if (window_) renderer_ = eng::Renderer::Create(&error_).release();
-  }
-  static void TearDownTestSuite() {
-    delete renderer_;
-    delete window_;
-    renderer_ = nullptr;
-    window_ = nullptr;
-  }
   void SetUp() override {
-    if (!window_) GTEST_SKIP() << "needs a display with OpenGL ES 3 (run under Xvfb): " << error_;
-    ASSERT_NE(renderer_, nullptr) << error_;
+    RenderWindowTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     renderer_->settings() = eng::RenderSettings{};
     auto* skyObj = world.CreateObject("Sky");
     sky = skyObj->AddComponent<eng::SkySettings>();
@@ -69,13 +58,7 @@ class RenderSmoke : public ::testing::Test {
     return g;
   }
   eng::Picture Draw(const char* shotName) {
-    renderer_->Render(world, kW, kH);
-    eng::Picture p;
-    std::string err;
-    EXPECT_TRUE(eng::ReadFramebuffer(kW, kH, p, &err)) << err;
-    window_->Swap();
-    if (const char* dir = std::getenv("ST_RENDER_SHOTS")) eng::SavePng(p, std::string(dir) + "/" + shotName + ".png");
-    return p;
+    return DrawFrame(world, shotName);
   }
   // Mean colour of a rectangle of the picture.
   static Rgb Mean(const eng::Picture& p, int x0, int y0, int x1, int y1) {
@@ -87,9 +70,6 @@ class RenderSmoke : public ::testing::Test {
   }
   eng::Vec2 Screen(const Vec3& p) const { return eng::Vec2(cam->WorldToScreenPoint(p, {kW, kH})); }
 
-  static eng::RenderTestWindow* window_;
-  static eng::Renderer* renderer_;
-  static std::string error_;
   eng::World world;
   eng::SkySettings* sky = nullptr;
   eng::Light* sun = nullptr;
@@ -97,9 +77,6 @@ class RenderSmoke : public ::testing::Test {
   eng::GameObject *floor = nullptr, *box = nullptr;
 };
 
-eng::RenderTestWindow* RenderSmoke::window_ = nullptr;
-eng::Renderer* RenderSmoke::renderer_ = nullptr;
-std::string RenderSmoke::error_;
 
 TEST_F(RenderSmoke, SkyAboveFloorBelowBoxInTheMiddle) {
   const eng::Picture p = Draw("smoke");
