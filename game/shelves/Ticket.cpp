@@ -119,8 +119,7 @@ eng::Task Ticket::CheckOutCross() {
 
 void Ticket::OutCross() {
   CloseOutline();
-  // Only its own hint: a message shown since (a refused price) keeps its full time.
-  if (selectableUI && selectableUI->description.text() == description) selectableUI->CloseDescription();
+  if (selectableUI) selectableUI->CloseDescription();
 }
 
 void Ticket::OpenOutline(bool isPositive) {

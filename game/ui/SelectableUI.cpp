@@ -122,7 +122,9 @@ eng::Task SelectableUI::CloseLater(float time) {
 }
 
 SelectableUI& SelectableUI::CloseDescription() {
-  description.Close();
+  // A message shown for a time (a refused price, a wrong shelf) keeps it: the calls that
+  // close the line are mostly looks ending, which must not cut the player's feedback short.
+  if (!pendingClose_ || !world().scheduler().IsRunning(pendingClose_)) description.Close();
   return *this;
 }
 

@@ -75,6 +75,7 @@ class SelectableUI : public eng::ComponentT<SelectableUI> {
   SelectableUI& OpenDesprition(const std::string& _description);
   // Shows the text and hides the line `time` seconds later.
   SelectableUI& OpenDesprition(const std::string& _description, float time);
+  // Hides the line, unless it shows a message for a time that has not run out.
   SelectableUI& CloseDescription();
   void VisibleButtons(bool inVisible);
   void CheckBoxRemoverTutorial(int level);
