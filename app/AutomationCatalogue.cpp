@@ -18,7 +18,8 @@ void Automation::RegisterCatalogue() {
     eng::World& world = app_.world();
     // The catalogue as configured at start-up: it is there in every scene.
     Json products = Json::array();
-    if (const auto* all = world.registry.Asset<game::ProductDatasAll>(content::kProductDatasAllPath)) {
+    if (const auto* all =
+            world.registry.Asset<game::ProductDatasAll>(content::kProductDatasAllPath)) {
       for (const auto& group : all->productDatas) {
         const std::string path = "Products/" + group.path;
         for (const eng::GameObject* t : world.registry.TemplatesIn(path)) {
@@ -47,7 +48,8 @@ void Automation::RegisterCatalogue() {
         for (const game::Shelf* s : rack->shelves)
           places.push_back(s ? static_cast<int>(s->points.size()) : 0);
         Json accepts = Json::array();
-        for (game::FurnitureName f : rack->multiFurniture.furnitureNames) accepts.push_back(game::ToString(f));
+        for (game::FurnitureName f : rack->multiFurniture.furnitureNames)
+          accepts.push_back(game::ToString(f));
         racks.push_back({{"standId", rack->standData.standId},
                          {"shelves", static_cast<int>(rack->shelves.size())},
                          {"placesPerShelf", std::move(places)},

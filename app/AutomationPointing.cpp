@@ -100,7 +100,8 @@ void Automation::RegisterPointing() {
     if (glm::length(front) < 1e-4f) front = eng::kForward;
     front = glm::normalize(front);
     const eng::Vec3 bodyHalf{0.36f, 0.85f, 0.36f};
-    const std::uint32_t solid = eng::kDefaultRaycastLayers & ~eng::LayerBit(w.NameToLayer("Player"));
+    const std::uint32_t solid =
+        eng::kDefaultRaycastLayers & ~eng::LayerBit(w.NameToLayer("Player"));
 
     struct Spot {
       eng::Vec3 feet;
@@ -128,10 +129,11 @@ void Automation::RegisterPointing() {
         const float pitch = glm::degrees(std::atan2(-to.y, flat));
         if (std::abs(pitch) > kMaxPitch || glm::length(to) > 5.f) continue;
         // Room for the body, and a floor to stand on.
-        if (physics->CheckBox(feet + eng::Vec3(0.f, bodyHalf.y + 0.08f, 0.f), bodyHalf, eng::Identity(),
-                              solid, false))
+        if (physics->CheckBox(feet + eng::Vec3(0.f, bodyHalf.y + 0.08f, 0.f), bodyHalf,
+                              eng::Identity(), solid, false))
           continue;
-        if (!physics->Raycast(feet + eng::Vec3(0.f, 0.3f, 0.f), -eng::kUp, 0.6f, solid, false)) continue;
+        if (!physics->Raycast(feet + eng::Vec3(0.f, 0.3f, 0.f), -eng::kUp, 0.6f, solid, false))
+          continue;
         const auto hit = physics->Raycast(eye, to, range, mask, false);
         if (!hit || !(IsPartOf(hit->gameObject, target) || hit->bodyObject == target)) continue;
         chosen = Spot{feet, yaw, pitch};
@@ -147,7 +149,8 @@ void Automation::RegisterPointing() {
     if (auto* rb = body->GetComponent<eng::Rigidbody>()) rb->SetVelocity(eng::Vec3(0.f));
     // Through the player's own turning, so that its references agree with the new view.
     movement->RotateY(chosen->yaw - movement->yaw());
-    const float nowPitch = movement->pitch() > 180.f ? movement->pitch() - 360.f : movement->pitch();
+    const float nowPitch =
+        movement->pitch() > 180.f ? movement->pitch() - 360.f : movement->pitch();
     movement->RotateX(chosen->pitch - nowPitch);
     body->SetRotation(game::YawRotation(chosen->yaw));
     view->localRotation = game::PitchRotation(chosen->pitch);
@@ -216,7 +219,8 @@ void Automation::RegisterPointing() {
 
     r["x"] = Num(p.x);
     r["y"] = Num(p.y);
-    if (game::TouchManager::HasInstance()) r["pressTime"] = Num(game::TouchManager::Instance()->pressTime());
+    if (game::TouchManager::HasInstance())
+      r["pressTime"] = Num(game::TouchManager::Instance()->pressTime());
     select = w.FindObjectOfType<game::SelectDedector>();  // the scene may have changed meanwhile
     if (select) {
       // What was tapped may have gone in the frame that saw the tap end.

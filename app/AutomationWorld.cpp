@@ -5,18 +5,18 @@
 #include "app/GameApp.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/scene/TextMesh.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Widgets.h"
+#include "game/core/UIManager.h"
 #include "game/data/JsonRecord.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Movement.h"
-#include "game/core/UIManager.h"
-#include "game/ui/SelectableUI.h"
-#include "engine/scene/TextMesh.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "game/shelves/Ticket.h"
+#include "game/ui/SelectableUI.h"
 
 namespace app {
 
@@ -25,7 +25,9 @@ using Json = Automation::Json;
 namespace {
 
 Json Vec(const eng::Vec3& v) {
-  return {{"x", game::FloatForJson(v.x)}, {"y", game::FloatForJson(v.y)}, {"z", game::FloatForJson(v.z)}};
+  return {{"x", game::FloatForJson(v.x)},
+          {"y", game::FloatForJson(v.y)},
+          {"z", game::FloatForJson(v.z)}};
 }
 
 // Interface elements are listed by "ui"; "world" lists what stands in the 3D scene.
@@ -87,7 +89,8 @@ void Automation::RegisterWorld() {
       if (!prefix.empty() && g.name().compare(0, prefix.size(), prefix) != 0) return;
       Json o = Json::object();
       o["name"] = g.name();
-      // The last component is the most particular one (a collider after its mesh, a game rule after both).
+      // The last component is the most particular one (a collider after its mesh, a game rule after
+      // both).
       o["kind"] = g.components().empty() ? "Object" : g.components().back()->TypeName();
       o["position"] = Vec(g.position());
       o["active"] = g.activeInHierarchy();
@@ -116,13 +119,16 @@ void Automation::RegisterWorld() {
       o["standId"] = rack->standData.standId;
       o["keyId"] = rack->standData.keyId;
       o["position"] = Vec(g->position());
-      o["rotation"] = {{"x", game::FloatForJson(q.x)}, {"y", game::FloatForJson(q.y)},
-                       {"z", game::FloatForJson(q.z)}, {"w", game::FloatForJson(q.w)}};
+      o["rotation"] = {{"x", game::FloatForJson(q.x)},
+                       {"y", game::FloatForJson(q.y)},
+                       {"z", game::FloatForJson(q.z)},
+                       {"w", game::FloatForJson(q.w)}};
       Json shelves = Json::array();
       for (const game::Shelf* s : rack->shelves) {
         Json so = Json::object();
         int count = 0;
-        for (const game::ProductBehaviour* p : s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
+        for (const game::ProductBehaviour* p :
+             s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
           count += p != nullptr;
         const game::ProductBehaviour* top = s ? s->getFromList() : nullptr;
         so["productId"] = top ? Json(top->product.id) : Json();
@@ -137,7 +143,8 @@ void Automation::RegisterWorld() {
     r["racks"] = std::move(racks);
     const game::SelectableUI* hints =
         game::UIManager::HasInstance() ? game::UIManager::Instance()->selectableUI : nullptr;
-    r["description"] = hints && hints->description.isOpen() ? Json(hints->description.text()) : Json();
+    r["description"] =
+        hints && hints->description.isOpen() ? Json(hints->description.text()) : Json();
     return true;
   });
 }

@@ -16,10 +16,10 @@
 #include "content/Scenes.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
-#include "engine/nav/NavSurface.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
+#include "engine/nav/NavSurface.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
@@ -80,8 +80,8 @@ bool GameApp::Init(const Options& options, std::string* error) {
   physics_ = eng::PhysicsWorld::Create(*world_);
   nav_ = eng::NavSurface::Create(*world_);
   // Headless runs are silent; a window plays through the sound card when there is one.
-  audio_ = eng::AudioSystem::Create(
-      *world_, options.windowed() ? eng::AudioSystem::Backend::Sdl : eng::AudioSystem::Backend::Null);
+  audio_ = eng::AudioSystem::Create(*world_, options.windowed() ? eng::AudioSystem::Backend::Sdl
+                                                                : eng::AudioSystem::Backend::Null);
 
   if (options.windowed()) {
     presenter_ = Presenter::Create(*this, error);

@@ -13,7 +13,7 @@ struct Options {
   double seconds = -1;      // run this long, then exit; < 0: until closed
   std::string dataDir;      // empty: the platform's data folder
   std::optional<std::uint32_t> seed;
-  std::string screenshot;   // PNG taken after --seconds, then exit
+  std::string screenshot;  // PNG taken after --seconds, then exit
   int width = 1280;
   int height = 720;
   bool help = false;

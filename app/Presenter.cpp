@@ -72,13 +72,18 @@ void Presenter::Handle(const eng::InputEvent& e) {
       app_.keyboard().mouse = e.pos;
       app_.keyboard().secondaryHeld = true;
       break;
-    case eng::InputEventType::SecondaryUp: app_.keyboard().secondaryHeld = false; break;
+    case eng::InputEventType::SecondaryUp:
+      app_.keyboard().secondaryHeld = false;
+      break;
     case eng::InputEventType::Resize:
       app_.world().screenWidth = e.width;
       app_.world().screenHeight = e.height;
       break;
-    case eng::InputEventType::Quit: app_.RequestQuit(); break;
-    default: break;
+    case eng::InputEventType::Quit:
+      app_.RequestQuit();
+      break;
+    default:
+      break;
   }
   const bool taken = app_.ui().HandleEvent(e);
   app_.RouteFinger(e.type, e.pointerId, e.pos);

@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::printf("Sole Trader: run a small shop of shoes, socks, flip-flops, hats and glasses.\n\n%s",
-                app::UsageText().c_str());
+    std::printf(
+        "Sole Trader: run a small shop of shoes, socks, flip-flops, hats and glasses.\n\n%s",
+        app::UsageText().c_str());
     return 0;
   }
   app::GameApp game;

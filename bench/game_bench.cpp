@@ -6,8 +6,8 @@
 #include "app/GameApp.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
-#include "game/data/Data.h"
 #include "game/ai/NavMeshUpdate.h"
+#include "game/data/Data.h"
 #include "game/data/SaveSystem.h"
 
 namespace {

@@ -49,7 +49,8 @@ class Shop {
       d.keyId = i;
       d.position = {static_cast<float>(i % 5) * 2.f, 0.f, -static_cast<float>(i / 5) * 2.f};
       d.shelfsData.resize(4);
-      for (int s = 0; s < 3; ++s) d.shelfsData[static_cast<std::size_t>(s)].products.assign(4, pb->product);
+      for (int s = 0; s < 3; ++s)
+        d.shelfsData[static_cast<std::size_t>(s)].products.assign(4, pb->product);
       records.push_back(d);
     }
     game::SaveSystem().SetFile(game::JsonFileNames::dataController).SaveData(records);

@@ -45,7 +45,8 @@ const AssetFile::Json* AssetFile::Find(const std::string& field) const {
   std::size_t start = 0;
   while (start <= field.size()) {
     const auto dot = field.find('.', start);
-    const std::string key = field.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    const std::string key =
+        field.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
     if (!j->is_object()) return nullptr;
     auto it = j->find(key);
     if (it == j->end()) return nullptr;
@@ -71,7 +72,8 @@ float AssetFile::Number(const std::string& field, double min, double max) {
   }
   const double v = j->get<double>();
   if (!std::isfinite(v) || v < min || v > max) {
-    Fail(field, "must be from " + Json(min).dump() + " to " + Json(max).dump() + ", not " + j->dump());
+    Fail(field,
+         "must be from " + Json(min).dump() + " to " + Json(max).dump() + ", not " + j->dump());
     return static_cast<float>(min);
   }
   return static_cast<float>(v);

@@ -26,7 +26,8 @@ eng::Picture Paint(int size, const std::function<Vec4(Vec2)>& shade) {
       std::uint8_t* px = pic.at(x, y);
       const float a = sum.a;
       for (int i = 0; i < 3; ++i)
-        px[i] = static_cast<std::uint8_t>(std::clamp(a > 0 ? sum[i] / a : 0.f, 0.f, 1.f) * 255.f + 0.5f);
+        px[i] = static_cast<std::uint8_t>(std::clamp(a > 0 ? sum[i] / a : 0.f, 0.f, 1.f) * 255.f +
+                                          0.5f);
       px[3] = static_cast<std::uint8_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
     }
   return pic;
@@ -51,8 +52,8 @@ bool InPolygon(Vec2 p, const Vec2* v, int n) {
 Vec4 Coin(Vec2 p) {
   const float d = glm::length(p - Vec2(0.5f));
   if (d > 0.47f) return kClear;
-  if (d > 0.40f) return Rgb(0xD89B22);          // rim
-  if (d > 0.33f) return Rgb(0xF6C445);          // face
+  if (d > 0.40f) return Rgb(0xD89B22);  // rim
+  if (d > 0.33f) return Rgb(0xF6C445);  // face
   // An embossed star in the middle.
   static const std::array<Vec2, 10> star = [] {
     std::array<Vec2, 10> s{};
@@ -70,8 +71,8 @@ Vec4 Coin(Vec2 p) {
 Vec4 Bolt(Vec2 p) {
   const float d = glm::length(p - Vec2(0.5f));
   if (d > 0.47f) return kClear;
-  static const Vec2 bolt[] = {{0.56f, 0.12f}, {0.28f, 0.55f}, {0.47f, 0.55f}, {0.40f, 0.88f},
-                              {0.72f, 0.42f}, {0.53f, 0.42f}};
+  static const Vec2 bolt[] = {{0.56f, 0.12f}, {0.28f, 0.55f}, {0.47f, 0.55f},
+                              {0.40f, 0.88f}, {0.72f, 0.42f}, {0.53f, 0.42f}};
   if (InPolygon(p, bolt, 6)) return Rgb(0xFFE45C);
   return d > 0.40f ? Rgb(0x2A8C85) : Rgb(0x3FB8AF);
 }
@@ -90,8 +91,8 @@ Vec4 Star(Vec2 p) {
 }
 
 Vec4 PauseBars(Vec2 p) {
-  const bool bar = p.y > 0.22f && p.y < 0.78f &&
-                   ((p.x > 0.24f && p.x < 0.42f) || (p.x > 0.58f && p.x < 0.76f));
+  const bool bar =
+      p.y > 0.22f && p.y < 0.78f && ((p.x > 0.24f && p.x < 0.42f) || (p.x > 0.58f && p.x < 0.76f));
   return bar ? Rgb(0xFFF4E2) : kClear;
 }
 
@@ -120,8 +121,8 @@ Vec4 StickKnob(Vec2 p) {
 
 // A bare lightning bolt, for the price panel's flash button.
 Vec4 BoltBare(Vec2 p) {
-  static const Vec2 bolt[] = {{0.62f, 0.04f}, {0.16f, 0.58f}, {0.46f, 0.58f}, {0.36f, 0.96f},
-                              {0.84f, 0.40f}, {0.55f, 0.40f}};
+  static const Vec2 bolt[] = {{0.62f, 0.04f}, {0.16f, 0.58f}, {0.46f, 0.58f},
+                              {0.36f, 0.96f}, {0.84f, 0.40f}, {0.55f, 0.40f}};
   return InPolygon(p, bolt, 6) ? Rgb(0xFFE45C) : kClear;
 }
 

@@ -47,7 +47,8 @@ class Reader {
     }
     return &*it;
   }
-  const Json* Array(const Json& obj, const std::string& at, const char* key, bool allowEmpty = false) {
+  const Json* Array(const Json& obj, const std::string& at, const char* key,
+                    bool allowEmpty = false) {
     const Json* j = Member(obj, at, key, "a list");
     if (!j) return nullptr;
     if (!j->is_array()) {
@@ -74,8 +75,8 @@ class Reader {
     }
     const double v = j->get<double>();
     if (!std::isfinite(v) || v < min || v > max) {
-      file.Fail(Join(at, key),
-                "must be from " + Json(min).dump() + " to " + Json(max).dump() + ", not " + j->dump());
+      file.Fail(Join(at, key), "must be from " + Json(min).dump() + " to " + Json(max).dump() +
+                                   ", not " + j->dump());
       return min;
     }
     return v;
@@ -89,13 +90,14 @@ class Reader {
     }
     const long v = j->get<long>();
     if (v < min || v > max) {
-      file.Fail(Join(at, key), "must be from " + std::to_string(min) + " to " + std::to_string(max) +
-                                   ", not " + std::to_string(v));
+      file.Fail(Join(at, key), "must be from " + std::to_string(min) + " to " +
+                                   std::to_string(max) + ", not " + std::to_string(v));
       return static_cast<int>(min);
     }
     return static_cast<int>(v);
   }
-  std::string String(const Json& obj, const std::string& at, const char* key, bool allowEmpty = false) {
+  std::string String(const Json& obj, const std::string& at, const char* key,
+                     bool allowEmpty = false) {
     const Json* j = Member(obj, at, key, "a text");
     if (!j) return {};
     if (!j->is_string()) {
@@ -109,7 +111,8 @@ class Reader {
   eng::Vec3 Vec3(const Json& obj, const std::string& at, const char* key, float min, float max) {
     const Json* j = Member(obj, at, key, "three numbers");
     if (!j) return eng::Vec3(0.f);
-    const std::string what = "must be three numbers from " + Json(min).dump() + " to " + Json(max).dump();
+    const std::string what =
+        "must be three numbers from " + Json(min).dump() + " to " + Json(max).dump();
     if (!j->is_array() || j->size() != 3) {
       file.Fail(Join(at, key), what);
       return eng::Vec3(0.f);
@@ -156,7 +159,8 @@ bool ReadCatalogue(AssetFile& file, std::vector<ProductDef>& defs,
     const std::string folder = r.String(group, gat, "path");
     if (!file.ok()) break;
     if (folder.find('/') != std::string::npos) {
-      file.Fail(gat + ".path", "must be a folder name below \"Products/\" without '/', not \"" + folder + "\"");
+      file.Fail(gat + ".path",
+                "must be a folder name below \"Products/\" without '/', not \"" + folder + "\"");
       break;
     }
     if (!folderSet.insert(folder).second) {
@@ -178,8 +182,9 @@ bool ReadCatalogue(AssetFile& file, std::vector<ProductDef>& defs,
       d.kind = r.String(j, at, "kind");
       if (!file.ok()) break;
       if (!KnownKind(d.kind)) {
-        file.Fail(at + ".kind",
-                  "must be one of Shoe, Sock, Flipflop, Hat, Glasses, Furniture, not \"" + d.kind + "\"");
+        file.Fail(
+            at + ".kind",
+            "must be one of Shoe, Sock, Flipflop, Hat, Glasses, Furniture, not \"" + d.kind + "\"");
         break;
       }
       if (d.record.name.find('/') != std::string::npos) {
@@ -207,8 +212,9 @@ bool ReadCatalogue(AssetFile& file, std::vector<ProductDef>& defs,
       d.record.maxMarketPrice = static_cast<float>(r.Number(j, at, "maxMarketPrice", 0.01, 100000));
       if (!file.ok()) break;
       if (!(d.record.costPrice < d.record.marketPrice)) {
-        file.Fail(at + ".marketPrice", "must be above costPrice (" + Json(d.record.costPrice).dump() +
-                                           "), not " + Json(d.record.marketPrice).dump());
+        file.Fail(at + ".marketPrice", "must be above costPrice (" +
+                                           Json(d.record.costPrice).dump() + "), not " +
+                                           Json(d.record.marketPrice).dump());
         break;
       }
       if (!(d.record.marketPrice <= d.record.maxMarketPrice)) {
@@ -248,8 +254,10 @@ bool ReadStoreProducts(AssetFile& file, const std::vector<ProductDef>& defs,
     if (!file.ok()) break;
     auto l = game::LicenseNameFrom(licence);
     if (!l) {
-      file.Fail(at + ".licenseName", "must be a licence from license1 to licence15 (as spelt in the "
-                                     "licence table), not \"" + licence + "\"");
+      file.Fail(at + ".licenseName",
+                "must be a licence from license1 to licence15 (as spelt in the "
+                "licence table), not \"" +
+                    licence + "\"");
       break;
     }
     s.licenseName = *l;
@@ -373,8 +381,8 @@ bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std:
   for (const auto& d : defs) {
     world.registry.AddTemplate(ProductTemplatePath(d.folder, d.record.name),
                                BuildTemplate(d, place, ignoreRaycast));
-    world.registry.AddAsset<eng::Picture>(d.record.icon,
-                                          std::make_shared<eng::Picture>(models::ProductIcon(IconLook(d))));
+    world.registry.AddAsset<eng::Picture>(
+        d.record.icon, std::make_shared<eng::Picture>(models::ProductIcon(IconLook(d))));
   }
 
   // The list asset owns its entries: keep them alive beside it.
@@ -383,7 +391,8 @@ bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std:
   };
   auto list = std::make_shared<OwnedList>();
   for (auto& s : offers) {
-    list->owned.push_back(std::make_unique<game::StoreProductSO>(game::StoreProductSO{std::move(s)}));
+    list->owned.push_back(
+        std::make_unique<game::StoreProductSO>(game::StoreProductSO{std::move(s)}));
     list->copyProduct.push_back(list->owned.back().get());
   }
   world.registry.AddAsset<game::StoreProductListSO>(

@@ -14,8 +14,9 @@ namespace content {
 inline constexpr const char* kCatalogueFile = "catalogue.json";
 inline constexpr const char* kStoreProductsFile = "store_products.json";
 // Registry assets made by the loader.
-inline constexpr const char* kStoreProductListPath = "Store/StoreProductListSO";  // StoreProductListSO
-inline constexpr const char* kProductDatasAllPath = "Store/ProductDatasAll";      // ProductDatasAll
+inline constexpr const char* kStoreProductListPath =
+    "Store/StoreProductListSO";                                               // StoreProductListSO
+inline constexpr const char* kProductDatasAllPath = "Store/ProductDatasAll";  // ProductDatasAll
 
 // "Products/<folder>/<name>" and "Icons/<folder>/<name>".
 std::string ProductTemplatePath(const std::string& folder, const std::string& name);

@@ -23,7 +23,9 @@ Paint Lit(const Vec3& c, float y0, float y1, float strength) {
 IconCanvas::IconCanvas(int size)
     : size_(std::max(size, 1)),
       // Fewer samples per pixel for big pictures keep the memory in bounds.
-      ss_(size_ >= 512 ? 1 : size_ >= 256 ? 2 : 4),
+      ss_(size_ >= 512   ? 1
+          : size_ >= 256 ? 2
+                         : 4),
       w_(size_ * ss_),
       color_(static_cast<std::size_t>(w_) * w_, Vec4(0.f)),
       shadow_(static_cast<std::size_t>(w_) * w_, Vec4(0.f)) {}
@@ -84,7 +86,8 @@ void IconCanvas::Fill(const Poly& p, const Paint& paint) { Raster(p, paint, colo
 void IconCanvas::FillClipped(const Poly& p, const Paint& paint, const Poly& clip) {
   std::vector<std::uint8_t> mask(color_.size(), 0);
   Spans(clip, w_, [&](int y, int xa, int xb) {
-    std::fill_n(mask.begin() + static_cast<long>(static_cast<std::size_t>(y) * w_ + xa), xb - xa + 1, 1);
+    std::fill_n(mask.begin() + static_cast<long>(static_cast<std::size_t>(y) * w_ + xa),
+                xb - xa + 1, 1);
   });
   Raster(p, paint, color_, &mask);
 }
@@ -142,7 +145,8 @@ eng::Picture IconCanvas::Finish(const Vec3& outline, float outlineWidth) const {
         for (int dx = -ri; dx <= ri; ++dx) {
           const int xx = x + dx, yy = y + dy;
           if (xx < 0 || yy < 0 || xx >= n || yy >= n) continue;
-          const float w = std::clamp(rad + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.f, 1.f);
+          const float w =
+              std::clamp(rad + 0.5f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.f, 1.f);
           o = std::max(o, col[static_cast<std::size_t>(yy) * n + xx].a * w);
         }
       const std::size_t i = static_cast<std::size_t>(y) * n + x;

@@ -42,7 +42,8 @@ class IconCanvas {
 };
 
 // Shapes.
-Poly Ellipse(const eng::Vec2& c, const eng::Vec2& r, int n = 40, float from = 0.f, float to = 6.2831853f);
+Poly Ellipse(const eng::Vec2& c, const eng::Vec2& r, int n = 40, float from = 0.f,
+             float to = 6.2831853f);
 // Appends a cubic curve from the last point of `p` (exclusive) to `d`.
 void Cubic(Poly& p, const eng::Vec2& b, const eng::Vec2& c, const eng::Vec2& d, int steps = 10);
 Poly Scaled(const Poly& p, const eng::Vec2& about, float k);

@@ -92,8 +92,10 @@ void Loft(eng::Mesh& out, const std::vector<Ring>& rings, const FaceColor& color
       if (!ccw) std::reverse(q.begin(), q.end());
       // Drop a repeated point so a ring shrunk to a tip gives a triangle.
       for (std::size_t a = 0; a < q.size() && q.size() > 3;) {
-        if (glm::length(q[a] - q[(a + 1) % q.size()]) < 1e-7f) q.erase(q.begin() + static_cast<long>(a));
-        else ++a;
+        if (glm::length(q[a] - q[(a + 1) % q.size()]) < 1e-7f)
+          q.erase(q.begin() + static_cast<long>(a));
+        else
+          ++a;
       }
       const Vec3 nrm = Newell(q);
       Face(out, std::move(q), nrm, color(static_cast<int>(i), static_cast<int>(j)));
@@ -140,7 +142,8 @@ void Tube(eng::Mesh& out, const std::vector<Vec3>& path, const std::vector<eng::
     a = glm::normalize(a);
     const Vec3 b = glm::normalize(glm::cross(t, a));
     const eng::Vec2 r = radius[std::min(i, radius.size() - 1)];
-    rings.push_back(Ellipse(path[i], a * r.x, b * r.y, sides, 3.1415927f / static_cast<float>(sides)));
+    rings.push_back(
+        Ellipse(path[i], a * r.x, b * r.y, sides, 3.1415927f / static_cast<float>(sides)));
   }
   if (closed) rings.push_back(rings.front());
   Loft(out, rings, color, caps && !closed, caps && !closed, color(0, 0),

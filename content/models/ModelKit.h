@@ -20,8 +20,7 @@ void Loft(eng::Mesh& out, const std::vector<Ring>& rings, const FaceColor& color
           bool capEnd, const eng::Vec4& startCap, const eng::Vec4& endCap);
 
 // A ring of `n` points on an ellipse around `c` spanned by `a` and `b` (half-axes).
-Ring Ellipse(const eng::Vec3& c, const eng::Vec3& a, const eng::Vec3& b, int n,
-             float phase = 0.f);
+Ring Ellipse(const eng::Vec3& c, const eng::Vec3& a, const eng::Vec3& b, int n, float phase = 0.f);
 
 // A tube along `path` with an elliptical section: radius.x across the path in the plane of
 // `side`, radius.y along the third direction. Frames follow the path without twisting.

@@ -29,7 +29,8 @@ void ShoeIcon(IconCanvas& cv, const ProductLook& l) {
     Cubic(sole, {0.76f, 0.44f}, {0.7f, 0.5f}, {0.64f, 0.6f});
     Cubic(sole, {0.52f, 0.77f}, {0.3f, 0.79f}, {0.1f, 0.78f});
     cv.Fill(sole, Flat(acc));
-    cv.Fill({{0.8f, 0.43f}, {0.86f, 0.43f}, {0.83f, 0.8f}, {0.81f, 0.8f}}, Lit(Shade(acc, -0.2f), 0.43f, 0.8f));
+    cv.Fill({{0.8f, 0.43f}, {0.86f, 0.43f}, {0.83f, 0.8f}, {0.81f, 0.8f}},
+            Lit(Shade(acc, -0.2f), 0.43f, 0.8f));
     Poly up{{0.08f, 0.745f}};
     Cubic(up, {0.06f, 0.66f}, {0.16f, 0.6f}, {0.28f, 0.56f});
     Cubic(up, {0.34f, 0.55f}, {0.38f, 0.56f}, {0.42f, 0.6f});
@@ -43,7 +44,8 @@ void ShoeIcon(IconCanvas& cv, const ProductLook& l) {
     return;
   }
   if (style == 1) {  // boot
-    Poly sole{{0.1f, 0.7f}, {0.88f, 0.7f}, {0.9f, 0.8f}, {0.6f, 0.8f}, {0.58f, 0.76f}, {0.14f, 0.78f}};
+    Poly sole{{0.1f, 0.7f}, {0.88f, 0.7f},  {0.9f, 0.8f},
+              {0.6f, 0.8f}, {0.58f, 0.76f}, {0.14f, 0.78f}};
     Cubic(sole, {0.09f, 0.78f}, {0.07f, 0.72f}, {0.1f, 0.7f});
     cv.Fill(sole, Lit(acc, 0.7f, 0.8f));
     Poly up{{0.11f, 0.71f}};
@@ -52,7 +54,8 @@ void ShoeIcon(IconCanvas& cv, const ProductLook& l) {
     up.push_back({0.84f, 0.12f});
     Cubic(up, {0.84f, 0.35f}, {0.9f, 0.55f}, {0.88f, 0.71f});
     cv.Fill(up, Lit(main, 0.12f, 0.72f));
-    cv.Fill({{0.52f, 0.12f}, {0.84f, 0.12f}, {0.84f, 0.16f}, {0.52f, 0.16f}}, Lit(Shade(main, -0.25f), 0.12f, 0.16f));
+    cv.Fill({{0.52f, 0.12f}, {0.84f, 0.12f}, {0.84f, 0.16f}, {0.52f, 0.16f}},
+            Lit(Shade(main, -0.25f), 0.12f, 0.16f));
     Poly toe{{0.11f, 0.71f}};
     Cubic(toe, {0.08f, 0.6f}, {0.18f, 0.54f}, {0.3f, 0.53f});
     Cubic(toe, {0.3f, 0.6f}, {0.28f, 0.68f}, {0.3f, 0.71f});
@@ -70,14 +73,16 @@ void ShoeIcon(IconCanvas& cv, const ProductLook& l) {
   // The sole: thick and white for a sneaker, thin on a heel for a formal shoe.
   if (formal) {
     cv.Fill({{0.08f, 0.68f}, {0.9f, 0.66f}, {0.9f, 0.7f}, {0.1f, 0.72f}}, Flat(Shade(acc, -0.2f)));
-    cv.Fill({{0.7f, 0.69f}, {0.9f, 0.68f}, {0.89f, 0.79f}, {0.72f, 0.79f}}, Lit(Shade(acc, -0.3f), 0.69f, 0.79f));
+    cv.Fill({{0.7f, 0.69f}, {0.9f, 0.68f}, {0.89f, 0.79f}, {0.72f, 0.79f}},
+            Lit(Shade(acc, -0.3f), 0.69f, 0.79f));
   } else {
     Poly sole{{0.1f, 0.64f}, {0.92f, 0.62f}};
     Cubic(sole, {0.94f, 0.7f}, {0.92f, 0.78f}, {0.86f, 0.78f});
     sole.push_back({0.16f, 0.78f});
     Cubic(sole, {0.08f, 0.78f}, {0.05f, 0.7f}, {0.1f, 0.64f});
     cv.Fill(sole, Lit(acc, 0.62f, 0.78f, 0.1f));
-    cv.Fill({{0.14f, 0.745f}, {0.88f, 0.745f}, {0.88f, 0.78f}, {0.16f, 0.78f}}, Flat(Shade(acc, -0.25f)));
+    cv.Fill({{0.14f, 0.745f}, {0.88f, 0.745f}, {0.88f, 0.78f}, {0.16f, 0.78f}},
+            Flat(Shade(acc, -0.25f)));
   }
   const float soleTop = formal ? 0.68f : 0.645f;
   Poly up{{0.09f, soleTop}};
@@ -136,7 +141,10 @@ void SockIcon(IconCanvas& cv, const ProductLook& l) {
   // The pair: the second sock behind, a little up and to the right.
   const Poly back = Moved(SockShape(legTop), {0.1f, -0.04f});
   cv.Fill(back, Lit(Shade(main, -0.2f), legTop, 0.85f));
-  cv.FillClipped({{0.4f, legTop - 0.05f}, {0.8f, legTop - 0.05f}, {0.8f, legTop + 0.06f}, {0.4f, legTop + 0.06f}},
+  cv.FillClipped({{0.4f, legTop - 0.05f},
+                  {0.8f, legTop - 0.05f},
+                  {0.8f, legTop + 0.06f},
+                  {0.4f, legTop + 0.06f}},
                  Flat(Shade(acc, -0.2f)), back);
   const Poly s = SockShape(legTop);
   cv.Fill(s, Lit(main, legTop, 0.87f));
@@ -146,7 +154,10 @@ void SockIcon(IconCanvas& cv, const ProductLook& l) {
       cv.FillClipped({{0.3f, y}, {0.7f, y}, {0.7f, y + 0.045f}, {0.3f, y + 0.045f}}, Flat(acc), s);
     }
   // Cuff with ribs, heel and toe patches in the accent colour.
-  cv.FillClipped({{0.3f, legTop - 0.02f}, {0.7f, legTop - 0.02f}, {0.7f, legTop + 0.1f}, {0.3f, legTop + 0.1f}},
+  cv.FillClipped({{0.3f, legTop - 0.02f},
+                  {0.7f, legTop - 0.02f},
+                  {0.7f, legTop + 0.1f},
+                  {0.3f, legTop + 0.1f}},
                  Lit(acc, legTop, legTop + 0.1f), s);
   for (int i = 0; i < 5; ++i) {
     const float x = 0.42f + 0.05f * static_cast<float>(i);
@@ -155,9 +166,14 @@ void SockIcon(IconCanvas& cv, const ProductLook& l) {
   cv.FillClipped(Ellipse({0.65f, 0.8f}, {0.13f, 0.12f}), Flat(acc), s);
   cv.FillClipped(Ellipse({0.08f, 0.79f}, {0.1f, 0.12f}), Flat(acc), s);
   if (l.style == 3)
-    cv.FillClipped({{0.3f, legTop + 0.15f}, {0.7f, legTop + 0.15f}, {0.7f, legTop + 0.2f}, {0.3f, legTop + 0.2f}}, Flat(acc), s);
+    cv.FillClipped({{0.3f, legTop + 0.15f},
+                    {0.7f, legTop + 0.15f},
+                    {0.7f, legTop + 0.2f},
+                    {0.3f, legTop + 0.2f}},
+                   Flat(acc), s);
   // A shine down the leg.
-  cv.FillClipped({{0.42f, legTop + 0.12f}, {0.46f, legTop + 0.12f}, {0.46f, 0.6f}, {0.42f, 0.6f}}, Flat(Vec3(1.f), 0.18f), s);
+  cv.FillClipped({{0.42f, legTop + 0.12f}, {0.46f, legTop + 0.12f}, {0.46f, 0.6f}, {0.42f, 0.6f}},
+                 Flat(Vec3(1.f), 0.18f), s);
 }
 
 Poly FootOutline(const Vec2& c, float len, float wide) {
@@ -167,9 +183,10 @@ Poly FootOutline(const Vec2& c, float len, float wide) {
   for (int i = 0; i < n; ++i) {
     const float t = 2.f * kPi * static_cast<float>(i) / n;
     const float s = std::sin(t), co = std::cos(t);
-    const float y = -co * len * 0.5f;  // t = 0 at the toe
+    const float y = -co * len * 0.5f;                 // t = 0 at the toe
     const float v = (y / (len * 0.5f) + 1.f) * 0.5f;  // 0 toe .. 1 heel
-    const float w = wide * (1.f - 0.22f * std::exp(-std::pow((v - 0.62f) / 0.16f, 2.f)) - 0.12f * v);
+    const float w =
+        wide * (1.f - 0.22f * std::exp(-std::pow((v - 0.62f) / 0.16f, 2.f)) - 0.12f * v);
     p.push_back(c + Vec2(s * w, y));
   }
   return p;
@@ -248,7 +265,8 @@ void HatIcon(IconCanvas& cv, const ProductLook& l) {
         cv.Stroke(seam, 0.01f, Flat(Shade(main, -0.3f)));
       }
       cv.Fill(Ellipse({0.47f, 0.25f}, {0.035f, 0.02f}), Flat(acc));
-      cv.Fill({{0.17f, 0.56f}, {0.77f, 0.56f}, {0.77f, 0.62f}, {0.17f, 0.62f}}, Flat(Shade(main, -0.2f)));
+      cv.Fill({{0.17f, 0.56f}, {0.77f, 0.56f}, {0.77f, 0.62f}, {0.17f, 0.62f}},
+              Flat(Shade(main, -0.2f)));
       // The visor sweeps forward and to the right.
       Poly visor{{0.3f, 0.6f}};
       Cubic(visor, {0.45f, 0.58f}, {0.7f, 0.56f}, {0.92f, 0.63f});
@@ -288,15 +306,16 @@ void GlassesIcon(IconCanvas& cv, const ProductLook& l) {
   const int style = l.style == 3 ? 1 : l.style;  // round sunglasses: the round shape, dark lenses
   const bool sun = l.style != 1;
   const Vec3 frame = l.main;
-  const Vec3 lens = sun ? Shade(l.accent, -0.72f) : glm::mix(l.accent, Vec3(0.86f, 0.94f, 0.98f), 0.75f);
+  const Vec3 lens =
+      sun ? Shade(l.accent, -0.72f) : glm::mix(l.accent, Vec3(0.86f, 0.94f, 0.98f), 0.75f);
   cv.Shadow({0.5f, 0.78f}, {0.44f, 0.04f}, 0.4f);
   const float cy = 0.5f;
   const float rim = style == 2 ? 0.018f : 0.035f;
   // Arms, folded: their ends show beside the frames.
   for (float side : {-1.f, 1.f}) {
     const float x = 0.5f + side * 0.42f;
-    cv.Stroke({{0.5f + side * 0.36f, cy - 0.08f}, {x, cy - 0.1f}, {x + side * 0.005f, cy + 0.02f}}, 0.028f,
-              Flat(Shade(frame, -0.25f)));
+    cv.Stroke({{0.5f + side * 0.36f, cy - 0.08f}, {x, cy - 0.1f}, {x + side * 0.005f, cy + 0.02f}},
+              0.028f, Flat(Shade(frame, -0.25f)));
   }
   for (float side : {-1.f, 1.f}) {
     const Vec2 c{0.5f + side * 0.2f, cy};
@@ -304,10 +323,16 @@ void GlassesIcon(IconCanvas& cv, const ProductLook& l) {
     Poly grown;
     for (const Vec2& q : outer) grown.push_back(c + (q - c) * (1.f + rim / 0.14f));
     cv.Fill(grown, Lit(frame, cy - 0.16f, cy + 0.16f));
-    cv.Fill(outer, sun ? Paint{{Shade(lens, 0.25f), 1.f}, {lens, 1.f}, {0.f, cy - 0.12f}, {0.f, cy + 0.14f}}
-                       : Paint{{Shade(lens, 0.4f), 1.f}, {lens, 1.f}, {0.f, cy - 0.12f}, {0.f, cy + 0.14f}});
+    cv.Fill(
+        outer,
+        sun ? Paint{{Shade(lens, 0.25f), 1.f}, {lens, 1.f}, {0.f, cy - 0.12f}, {0.f, cy + 0.14f}}
+            : Paint{{Shade(lens, 0.4f), 1.f}, {lens, 1.f}, {0.f, cy - 0.12f}, {0.f, cy + 0.14f}});
     // A glint across each lens.
-    const Poly glint = Rotated({{c.x - 0.07f, c.y - 0.09f}, {c.x - 0.035f, c.y - 0.09f}, {c.x - 0.085f, c.y + 0.05f}, {c.x - 0.12f, c.y + 0.05f}}, c, 0.2f);
+    const Poly glint = Rotated({{c.x - 0.07f, c.y - 0.09f},
+                                {c.x - 0.035f, c.y - 0.09f},
+                                {c.x - 0.085f, c.y + 0.05f},
+                                {c.x - 0.12f, c.y + 0.05f}},
+                               c, 0.2f);
     cv.FillClipped(glint, Flat(Vec3(1.f), sun ? 0.35f : 0.7f), outer);
   }
   Poly bridge{{0.4f, cy - 0.06f}};
@@ -319,7 +344,8 @@ void GlassesIcon(IconCanvas& cv, const ProductLook& l) {
 void ParcelIcon(IconCanvas& cv, const ProductLook& l) {
   cv.Shadow({0.5f, 0.82f}, {0.36f, 0.05f}, 0.45f);
   cv.Fill({{0.18f, 0.36f}, {0.82f, 0.36f}, {0.82f, 0.8f}, {0.18f, 0.8f}}, Lit(l.main, 0.36f, 0.8f));
-  cv.Fill({{0.24f, 0.24f}, {0.88f, 0.24f}, {0.82f, 0.36f}, {0.18f, 0.36f}}, Flat(Shade(l.main, 0.3f)));
+  cv.Fill({{0.24f, 0.24f}, {0.88f, 0.24f}, {0.82f, 0.36f}, {0.18f, 0.36f}},
+          Flat(Shade(l.main, 0.3f)));
   cv.Fill({{0.44f, 0.36f}, {0.56f, 0.36f}, {0.56f, 0.8f}, {0.44f, 0.8f}}, Flat(l.accent));
 }
 
@@ -329,12 +355,18 @@ eng::Picture ProductIcon(const ProductLook& look, int size) {
   if (size <= 0 || size > 2048) return eng::Picture();
   const ProductLook l = SaneLook(look);
   IconCanvas cv(size);
-  if (l.kind == "Shoe") ShoeIcon(cv, l);
-  else if (l.kind == "Sock") SockIcon(cv, l);
-  else if (l.kind == "Flipflop") FlipflopIcon(cv, l);
-  else if (l.kind == "Hat") HatIcon(cv, l);
-  else if (l.kind == "Glasses") GlassesIcon(cv, l);
-  else ParcelIcon(cv, l);
+  if (l.kind == "Shoe")
+    ShoeIcon(cv, l);
+  else if (l.kind == "Sock")
+    SockIcon(cv, l);
+  else if (l.kind == "Flipflop")
+    FlipflopIcon(cv, l);
+  else if (l.kind == "Hat")
+    HatIcon(cv, l);
+  else if (l.kind == "Glasses")
+    GlassesIcon(cv, l);
+  else
+    ParcelIcon(cv, l);
   return cv.Finish(kOutline, 0.022f);
 }
 

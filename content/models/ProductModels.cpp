@@ -20,8 +20,8 @@ using eng::Mesh;
 using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
-using kit::Ring;
 using kit::Rgba;
+using kit::Ring;
 using kit::Shade;
 using kit::Shade4;
 namespace mk = eng::MeshKit;
@@ -59,15 +59,16 @@ std::vector<Vec2> Footprint(float length, const std::vector<Vec2>& halfWidth, in
 
 // A footprint (x, z) extruded between y0 and y1.
 void Slab(Mesh& out, const std::vector<Vec2>& outline, float y0, float y1, const Vec4& c) {
-  kit::Add(out, mk::Extrude(outline, y1 - y0, mk::Axis::Y), mk::TRS({0.f, (y0 + y1) * 0.5f, 0.f}), c);
+  kit::Add(out, mk::Extrude(outline, y1 - y0, mk::Axis::Y), mk::TRS({0.f, (y0 + y1) * 0.5f, 0.f}),
+           c);
 }
 
 // ---- Shoes ------------------------------------------------------------------------------
 
 struct ShoeShape {
   float length, soleH;
-  std::vector<Vec2> width;   // half-width of the sole over t
-  std::vector<Vec2> height;  // top of the upper above the sole over t
+  std::vector<Vec2> width;            // half-width of the sole over t
+  std::vector<Vec2> height;           // top of the upper above the sole over t
   float openFrom, openTo, openDepth;  // the opening, over t, and how deep it looks
   float lacesFrom, lacesTo;           // laces over t; empty range for none
   int laces;
@@ -77,26 +78,88 @@ struct ShoeShape {
 ShoeShape ShoeStyle(int style) {
   switch (style) {
     case 1:  // boot: tall shaft, chunky sole, laced up the front
-      return {0.29f, 0.035f,
-              {{0.f, 0.012f}, {0.05f, 0.035f}, {0.18f, 0.05f}, {0.35f, 0.05f}, {0.55f, 0.043f},
-               {0.8f, 0.042f}, {0.95f, 0.035f}, {1.f, 0.015f}},
-              {{0.f, 0.02f}, {0.08f, 0.045f}, {0.25f, 0.06f}, {0.4f, 0.09f}, {0.5f, 0.17f},
-               {0.58f, 0.2f}, {0.8f, 0.205f}, {1.f, 0.195f}},
-              0.56f, 0.93f, 0.05f, 0.26f, 0.46f, 4, false, true, true};
+      return {0.29f,
+              0.035f,
+              {{0.f, 0.012f},
+               {0.05f, 0.035f},
+               {0.18f, 0.05f},
+               {0.35f, 0.05f},
+               {0.55f, 0.043f},
+               {0.8f, 0.042f},
+               {0.95f, 0.035f},
+               {1.f, 0.015f}},
+              {{0.f, 0.02f},
+               {0.08f, 0.045f},
+               {0.25f, 0.06f},
+               {0.4f, 0.09f},
+               {0.5f, 0.17f},
+               {0.58f, 0.2f},
+               {0.8f, 0.205f},
+               {1.f, 0.195f}},
+              0.56f,
+              0.93f,
+              0.05f,
+              0.26f,
+              0.46f,
+              4,
+              false,
+              true,
+              true};
     case 2:  // formal shoe: low, slim, pointed toe, thin sole on a heel
-      return {0.29f, 0.014f,
-              {{0.f, 0.006f}, {0.06f, 0.028f}, {0.2f, 0.045f}, {0.35f, 0.046f}, {0.55f, 0.037f},
-               {0.8f, 0.036f}, {0.95f, 0.03f}, {1.f, 0.012f}},
-              {{0.f, 0.012f}, {0.1f, 0.03f}, {0.3f, 0.045f}, {0.45f, 0.06f}, {0.55f, 0.066f},
-               {0.8f, 0.064f}, {1.f, 0.06f}},
-              0.5f, 0.94f, 0.035f, 0.34f, 0.5f, 2, false, true, false};
+      return {0.29f,
+              0.014f,
+              {{0.f, 0.006f},
+               {0.06f, 0.028f},
+               {0.2f, 0.045f},
+               {0.35f, 0.046f},
+               {0.55f, 0.037f},
+               {0.8f, 0.036f},
+               {0.95f, 0.03f},
+               {1.f, 0.012f}},
+              {{0.f, 0.012f},
+               {0.1f, 0.03f},
+               {0.3f, 0.045f},
+               {0.45f, 0.06f},
+               {0.55f, 0.066f},
+               {0.8f, 0.064f},
+               {1.f, 0.06f}},
+              0.5f,
+              0.94f,
+              0.035f,
+              0.34f,
+              0.5f,
+              2,
+              false,
+              true,
+              false};
     default:  // sneaker: thick white sole, laces, a side stripe and a toe cap
-      return {0.28f, 0.03f,
-              {{0.f, 0.014f}, {0.05f, 0.036f}, {0.18f, 0.05f}, {0.32f, 0.051f}, {0.52f, 0.044f},
-               {0.8f, 0.042f}, {0.95f, 0.036f}, {1.f, 0.016f}},
-              {{0.f, 0.018f}, {0.08f, 0.04f}, {0.22f, 0.052f}, {0.4f, 0.07f}, {0.58f, 0.092f},
-               {0.7f, 0.098f}, {0.88f, 0.092f}, {1.f, 0.085f}},
-              0.6f, 0.9f, 0.04f, 0.32f, 0.54f, 3, true, false, true};
+      return {0.28f,
+              0.03f,
+              {{0.f, 0.014f},
+               {0.05f, 0.036f},
+               {0.18f, 0.05f},
+               {0.32f, 0.051f},
+               {0.52f, 0.044f},
+               {0.8f, 0.042f},
+               {0.95f, 0.036f},
+               {1.f, 0.016f}},
+              {{0.f, 0.018f},
+               {0.08f, 0.04f},
+               {0.22f, 0.052f},
+               {0.4f, 0.07f},
+               {0.58f, 0.092f},
+               {0.7f, 0.098f},
+               {0.88f, 0.092f},
+               {1.f, 0.085f}},
+              0.6f,
+              0.9f,
+              0.04f,
+              0.32f,
+              0.54f,
+              3,
+              true,
+              false,
+              true};
   }
 }
 
@@ -160,7 +223,8 @@ Mesh Shoe(const ProductLook& look, int style) {
       true, true, Rgba(toeCap), Rgba(main));
   // Laces across the tongue.
   for (int k = 0; k < s.laces; ++k) {
-    const float t = Lerp(s.lacesFrom, s.lacesTo, s.laces > 1 ? static_cast<float>(k) / (s.laces - 1) : 0.f);
+    const float t =
+        Lerp(s.lacesFrom, s.lacesTo, s.laces > 1 ? static_cast<float>(k) / (s.laces - 1) : 0.f);
     const float t2 = t + 0.02f;
     const float y = base + Table(s.height, t), y2 = base + Table(s.height, t2);
     const float z = -s.length * 0.5f + s.length * t;
@@ -177,9 +241,9 @@ Mesh Shoe(const ProductLook& look, int style) {
 // and the heel, open over the instep.
 Mesh HighHeel(const ProductLook& look) {
   const float len = 0.25f;
-  const std::vector<Vec2> width{{0.f, 0.01f}, {0.06f, 0.028f}, {0.2f, 0.038f}, {0.35f, 0.037f},
-                                {0.6f, 0.03f}, {0.85f, 0.03f}, {0.96f, 0.026f}, {1.f, 0.012f}};
-  const std::vector<Vec2> height{{0.f, 0.012f}, {0.08f, 0.03f}, {0.25f, 0.04f}, {0.36f, 0.045f},
+  const std::vector<Vec2> width{{0.f, 0.01f},  {0.06f, 0.028f}, {0.2f, 0.038f},  {0.35f, 0.037f},
+                                {0.6f, 0.03f}, {0.85f, 0.03f},  {0.96f, 0.026f}, {1.f, 0.012f}};
+  const std::vector<Vec2> height{{0.f, 0.012f}, {0.08f, 0.03f},  {0.25f, 0.04f}, {0.36f, 0.045f},
                                  {0.6f, 0.04f}, {0.85f, 0.045f}, {1.f, 0.05f}};
   const float heelTop = 0.075f, soleT = 0.006f;
   auto lift = [&](float t) {
@@ -209,12 +273,14 @@ Mesh HighHeel(const ProductLook& look) {
     }
     upper.push_back(std::move(r));
   }
-  kit::Loft(m, sole, kit::Solid(Rgba(look.accent)), true, true, Rgba(look.accent), Rgba(look.accent));
+  kit::Loft(m, sole, kit::Solid(Rgba(look.accent)), true, true, Rgba(look.accent),
+            Rgba(look.accent));
   const Vec4 lining = Shade4(main, 0.45f);
   kit::Loft(
       m, upper,
       [&](int i, int j) {
-        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) && j >= 1 && j <= 5)
+        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) &&
+            j >= 1 && j <= 5)
           return lining;
         return Rgba(j == 0 || j == kPoints - 2 ? Shade(main, -0.12f) : main);
       },
@@ -240,8 +306,8 @@ Mesh ShoePair(const ProductLook& look) {
 // One sock standing in the XY plane: the leg up, the foot along -X, flat across Z.
 Mesh Sock(const ProductLook& look, int style) {
   const float legTop = style == 0 ? 0.12f : style == 3 ? 0.3f : 0.24f;
-  const float a = 0.038f;   // half-width in the sock's plane
-  const float b = 0.011f;   // half-thickness
+  const float a = 0.038f;  // half-width in the sock's plane
+  const float b = 0.011f;  // half-thickness
   const float bend = 0.045f;
   std::vector<Vec3> path;
   std::vector<Vec2> rad;
@@ -255,9 +321,12 @@ Mesh Sock(const ProductLook& look, int style) {
     path.push_back({legX, y, 0.f});
     rad.push_back({b, i == 0 ? a * 1.04f : a});
     int z = 0;
-    if (i == 0 || (i == 1 && style == 2)) z = 1;
-    else if (style == 2 && i < legRings - 1 && i % 2 == 1) z = 4;
-    else if (style == 3 && i == 2) z = 4;  // a band under the knee-high's cuff
+    if (i == 0 || (i == 1 && style == 2))
+      z = 1;
+    else if (style == 2 && i < legRings - 1 && i % 2 == 1)
+      z = 4;
+    else if (style == 3 && i == 2)
+      z = 4;  // a band under the knee-high's cuff
     zone.push_back(z);
   }
   // The heel: a quarter turn.
@@ -282,18 +351,23 @@ Mesh Sock(const ProductLook& look, int style) {
   }
   const Vec3 main = look.main, acc = look.accent;
   Mesh m;
-  kit::Tube(m, path, rad, Vec3(0.f, 0.f, 1.f), 6,
-            [&](int i, int j) {
-              const int zn = zone[static_cast<std::size_t>(std::min<int>(i, static_cast<int>(zone.size()) - 1))];
-              const bool edge = j == 1 || j == 4;  // the sock's narrow sides, a shade darker
-              Vec3 c = main;
-              if (zn == 1) c = (i % 2 == 0) ? acc : Shade(acc, -0.12f);
-              else if (zn == 2 || zn == 3 || zn == 4) c = acc;
-              return Rgba(edge ? Shade(c, -0.12f) : c);
-            },
-            false, false);
+  kit::Tube(
+      m, path, rad, Vec3(0.f, 0.f, 1.f), 6,
+      [&](int i, int j) {
+        const int zn =
+            zone[static_cast<std::size_t>(std::min<int>(i, static_cast<int>(zone.size()) - 1))];
+        const bool edge = j == 1 || j == 4;  // the sock's narrow sides, a shade darker
+        Vec3 c = main;
+        if (zn == 1)
+          c = (i % 2 == 0) ? acc : Shade(acc, -0.12f);
+        else if (zn == 2 || zn == 3 || zn == 4)
+          c = acc;
+        return Rgba(edge ? Shade(c, -0.12f) : c);
+      },
+      false, false);
   // The cuff's opening, and the closed toe.
-  kit::Add(m, mk::Cylinder(1.f, 0.004f, 10), mk::TRS({legX, legTop - 0.001f, 0.f}, eng::Identity(), {a * 0.96f, 1.f, b * 0.9f}),
+  kit::Add(m, mk::Cylinder(1.f, 0.004f, 10),
+           mk::TRS({legX, legTop - 0.001f, 0.f}, eng::Identity(), {a * 0.96f, 1.f, b * 0.9f}),
            Shade4(acc, -0.55f));
   return m;
 }
@@ -307,8 +381,10 @@ Mesh SockPair(const ProductLook& look) {
   m.Append(one, mk::TRS({-0.006f, 0.f, -0.012f}));
   // A paper band holds the pair together at the ankle.
   const float bandY = style == 0 ? 0.085f : style == 3 ? 0.17f : 0.15f;
-  kit::Add(m, mk::Box({0.11f, 0.035f, 0.058f}), mk::TRS({0.072f, bandY, 0.001f}), Rgba({0.97f, 0.94f, 0.86f}));
-  kit::Add(m, mk::Box({0.112f, 0.008f, 0.06f}), mk::TRS({0.072f, bandY, 0.001f}), Rgba(Shade(look.accent, -0.2f)));
+  kit::Add(m, mk::Box({0.11f, 0.035f, 0.058f}), mk::TRS({0.072f, bandY, 0.001f}),
+           Rgba({0.97f, 0.94f, 0.86f}));
+  kit::Add(m, mk::Box({0.112f, 0.008f, 0.06f}), mk::TRS({0.072f, bandY, 0.001f}),
+           Rgba(Shade(look.accent, -0.2f)));
   return m;
 }
 
@@ -317,8 +393,8 @@ Mesh SockPair(const ProductLook& look) {
 // Styles: 0 a plain foam sole, 1 a surf sole with a contrasting layer under it, 2 a platform.
 Mesh Flipflop(const ProductLook& look, bool left, int style) {
   const float len = 0.25f;
-  const std::vector<Vec2> width{{0.f, 0.018f}, {0.06f, 0.036f}, {0.2f, 0.047f}, {0.32f, 0.047f},
-                                {0.55f, 0.037f}, {0.8f, 0.04f}, {0.95f, 0.034f}, {1.f, 0.014f}};
+  const std::vector<Vec2> width{{0.f, 0.018f},   {0.06f, 0.036f}, {0.2f, 0.047f},  {0.32f, 0.047f},
+                                {0.55f, 0.037f}, {0.8f, 0.04f},   {0.95f, 0.034f}, {1.f, 0.014f}};
   const std::vector<Vec2> foot = Footprint(len, width, 8);
   Mesh m;
   float top = 0.012f;
@@ -351,8 +427,8 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
                            {sx * w, 0.014f + up, 0.012f}};
     const float strap = style == 1 ? 0.0095f : 0.0075f;
     const Vec4 strapColor = style == 1 ? Rgba(Shade(look.accent, 0.15f)) : Rgba(look.accent);
-    kit::Tube(m, path, {{strap, 0.0035f}}, Vec3(0.f, 1.f, 0.f), 4, kit::Solid(strapColor),
-              false, true);
+    kit::Tube(m, path, {{strap, 0.0035f}}, Vec3(0.f, 1.f, 0.f), 4, kit::Solid(strapColor), false,
+              true);
   }
   kit::Add(m, mk::Cylinder(0.007f, 0.016f, 6), mk::TRS({post.x, 0.026f + up, post.z}),
            Rgba(Shade(look.accent, -0.15f)));
@@ -364,16 +440,20 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
 Mesh FlipflopPair(const ProductLook& look) {
   Mesh flat;
   const int style = look.style % 3;
-  flat.Append(Flipflop(look, true, style), mk::TRS({-0.052f, 0.f, 0.008f}, glm::angleAxis(0.08f, eng::kUp)));
-  flat.Append(Flipflop(look, false, style), mk::TRS({0.052f, 0.f, -0.008f}, glm::angleAxis(-0.08f, eng::kUp)));
+  flat.Append(Flipflop(look, true, style),
+              mk::TRS({-0.052f, 0.f, 0.008f}, glm::angleAxis(0.08f, eng::kUp)));
+  flat.Append(Flipflop(look, false, style),
+              mk::TRS({0.052f, 0.f, -0.008f}, glm::angleAxis(-0.08f, eng::kUp)));
   const float tilt = glm::radians(55.f), len = 0.25f;
   const float sa = std::sin(tilt), ca = std::cos(tilt);
   Mesh m;
   m.Append(flat, mk::TRS({0.f, len * 0.5f * sa, 0.f},
                          glm::angleAxis(-tilt, eng::kRight) * glm::angleAxis(kPi, eng::kUp)));
-  const std::vector<Vec2> wedge{{0.f, -len * 0.5f * ca + 0.015f}, {0.f, len * 0.5f * ca},
+  const std::vector<Vec2> wedge{{0.f, -len * 0.5f * ca + 0.015f},
+                                {0.f, len * 0.5f * ca},
                                 {len * sa - 0.02f, len * 0.5f * ca}};
-  kit::Add(m, mk::Extrude(wedge, 0.13f, mk::Axis::X), mk::TRS(Vec3(0.f)), Rgba({0.88f, 0.91f, 0.93f}));
+  kit::Add(m, mk::Extrude(wedge, 0.13f, mk::Axis::X), mk::TRS(Vec3(0.f)),
+           Rgba({0.88f, 0.91f, 0.93f}));
   return m;
 }
 
@@ -381,7 +461,8 @@ Mesh FlipflopPair(const ProductLook& look) {
 
 void LatheInto(Mesh& m, const std::vector<Vec2>& profile, int seg, const Vec4& c, const Vec3& scale,
                bool capBottom = false, bool capTop = false) {
-  kit::Add(m, mk::Lathe(profile, seg, capBottom, capTop), mk::TRS(Vec3(0.f), eng::Identity(), scale), c);
+  kit::Add(m, mk::Lathe(profile, seg, capBottom, capTop),
+           mk::TRS(Vec3(0.f), eng::Identity(), scale), c);
 }
 
 Mesh Hat(const ProductLook& look) {
@@ -389,11 +470,14 @@ Mesh Hat(const ProductLook& look) {
   Mesh m;
   switch (look.style % 3) {
     case 1: {  // bucket hat: a rounded crown and a wide sloping brim, stitched rings
-      LatheInto(m, {{0.15f, 0.002f}, {0.125f, 0.016f}, {0.083f, 0.036f}}, 16, Rgba(main), Vec3(1.f));
-      LatheInto(m, {{0.083f, 0.03f}, {0.125f, 0.01f}, {0.15f, -0.002f}}, 16, Shade4(main, -0.3f), Vec3(1.f));
+      LatheInto(m, {{0.15f, 0.002f}, {0.125f, 0.016f}, {0.083f, 0.036f}}, 16, Rgba(main),
+                Vec3(1.f));
+      LatheInto(m, {{0.083f, 0.03f}, {0.125f, 0.01f}, {0.15f, -0.002f}}, 16, Shade4(main, -0.3f),
+                Vec3(1.f));
       LatheInto(m, {{0.15f, -0.002f}, {0.151f, 0.002f}}, 16, Shade4(main, -0.15f), Vec3(1.f));
-      LatheInto(m, {{0.083f, 0.034f}, {0.079f, 0.085f}, {0.07f, 0.11f}, {0.045f, 0.122f}, {0.f, 0.125f}},
-                16, Rgba(main), Vec3(1.f));
+      LatheInto(
+          m, {{0.083f, 0.034f}, {0.079f, 0.085f}, {0.07f, 0.11f}, {0.045f, 0.122f}, {0.f, 0.125f}},
+          16, Rgba(main), Vec3(1.f));
       LatheInto(m, {{0.0835f, 0.036f}, {0.0815f, 0.055f}}, 16, Rgba(acc), Vec3(1.01f));
       LatheInto(m, {{0.135f, 0.0095f}, {0.1345f, 0.0125f}}, 16, Rgba(Shade(acc, -0.1f)), Vec3(1.f));
       break;
@@ -401,9 +485,15 @@ Mesh Hat(const ProductLook& look) {
     case 2: {  // fedora: a flat brim turned up a little, a creased crown, a band
       const Vec3 oval{1.f, 1.f, 1.12f};
       LatheInto(m, {{0.148f, 0.014f}, {0.125f, 0.006f}, {0.085f, 0.005f}}, 16, Rgba(main), oval);
-      LatheInto(m, {{0.085f, 0.f}, {0.125f, 0.001f}, {0.148f, 0.01f}}, 16, Shade4(main, -0.3f), oval);
-      LatheInto(m, {{0.085f, 0.005f}, {0.082f, 0.06f}, {0.072f, 0.118f}, {0.05f, 0.122f}, {0.03f, 0.105f},
-                    {0.f, 0.1f}},
+      LatheInto(m, {{0.085f, 0.f}, {0.125f, 0.001f}, {0.148f, 0.01f}}, 16, Shade4(main, -0.3f),
+                oval);
+      LatheInto(m,
+                {{0.085f, 0.005f},
+                 {0.082f, 0.06f},
+                 {0.072f, 0.118f},
+                 {0.05f, 0.122f},
+                 {0.03f, 0.105f},
+                 {0.f, 0.1f}},
                 14, Rgba(main), oval);
       LatheInto(m, {{0.0862f, 0.006f}, {0.0845f, 0.032f}}, 14, Rgba(acc), oval);
       break;
@@ -426,11 +516,11 @@ Mesh Hat(const ProductLook& look) {
           const float r = 0.0952f * std::cos(a);
           rib.push_back({r * std::sin(yaw), 0.0995f * std::sin(a), -r * std::cos(yaw) * oval.z});
         }
-        kit::Tube(m, rib, {{0.0016f, 0.0016f}}, Vec3(0.f, 1.f, 0.f), 3, kit::Solid(Shade4(main, -0.25f)),
-                  false, false);
+        kit::Tube(m, rib, {{0.0016f, 0.0016f}}, Vec3(0.f, 1.f, 0.f), 3,
+                  kit::Solid(Shade4(main, -0.25f)), false, false);
       }
-      kit::Add(m, mk::Sphere(0.011f, 8, 4), mk::TRS({0.f, 0.098f, 0.f}, eng::Identity(), {1.f, 0.5f, 1.f}),
-               Rgba(acc));
+      kit::Add(m, mk::Sphere(0.011f, 8, 4),
+               mk::TRS({0.f, 0.098f, 0.f}, eng::Identity(), {1.f, 0.5f, 1.f}), Rgba(acc));
       // The visor: a curved half-disc in front, bent down at its sides.
       const int kV = 9;
       std::vector<Ring> rings;
@@ -446,9 +536,12 @@ Mesh Hat(const ProductLook& look) {
         const float th = 0.005f;
         rings.push_back({{x0, y0, z0}, {x1, y1, z1}, {x1, y1 + th, z1}, {x0, y0 + th, z0}});
       }
-      kit::Loft(m, rings,
-                [&](int, int j) { return j == 0 ? Shade4(acc, -0.35f) : (j == 2 ? Rgba(acc) : Shade4(acc, -0.1f)); },
-                true, true, Rgba(acc), Rgba(acc));
+      kit::Loft(
+          m, rings,
+          [&](int, int j) {
+            return j == 0 ? Shade4(acc, -0.35f) : (j == 2 ? Rgba(acc) : Shade4(acc, -0.1f));
+          },
+          true, true, Rgba(acc), Rgba(acc));
       // A strip along the rim where the visor meets the crown.
       LatheInto(m, {{0.0945f, 0.f}, {0.0948f, 0.012f}}, 12, Shade4(main, -0.15f), oval);
       break;
@@ -471,7 +564,8 @@ std::vector<Vec2> LensOutline(int style, int n) {
         break;
       case 2: {  // aviator: a drop that hangs towards the outside
         const float lower = s < 0.f ? 1.f + 0.35f * (-s) * (0.5f - 0.5f * c) : 1.f;
-        p.push_back({0.027f * c * (s < 0.f ? 1.f - 0.12f * (-s) : 1.f), 0.02f * s * lower + 0.002f});
+        p.push_back(
+            {0.027f * c * (s < 0.f ? 1.f - 0.12f * (-s) : 1.f), 0.02f * s * lower + 0.002f});
         break;
       }
       default: {  // wide, slightly trapezoid frames
@@ -491,7 +585,8 @@ Mesh Glasses(const ProductLook& look) {
   const int style = look.style % 4 == 3 ? 1 : look.style % 4;
   const Vec3 frame = look.main;
   // Sunglasses darken the accent into a tinted lens; clear glasses keep a pale glassy tint.
-  const Vec3 lens = sun ? Shade(look.accent, -0.72f) : glm::mix(look.accent, Vec3(0.86f, 0.94f, 0.98f), 0.8f);
+  const Vec3 lens =
+      sun ? Shade(look.accent, -0.72f) : glm::mix(look.accent, Vec3(0.86f, 0.94f, 0.98f), 0.8f);
   const float thick = style == 2 ? 0.0026f : 0.0036f;
   const float cx = 0.034f, cy = 0.026f, fz = -0.018f;
   Mesh m;
@@ -503,12 +598,14 @@ Mesh Glasses(const ProductLook& look) {
     }
     std::vector<Vec3> ring;
     for (const Vec2& q : outline) ring.push_back({side * cx + q.x, cy + q.y, fz});
-    kit::Tube(m, ring, {{thick, thick * 1.3f}}, Vec3(0.f, 0.f, 1.f), 4, kit::Solid(Rgba(frame)), true, false);
+    kit::Tube(m, ring, {{thick, thick * 1.3f}}, Vec3(0.f, 0.f, 1.f), 4, kit::Solid(Rgba(frame)),
+              true, false);
     Mesh glass = mk::Extrude(outline, 0.002f, mk::Axis::Z);
     kit::Add(m, glass, mk::TRS({side * cx, cy, fz}), Rgba(lens));
     // A glint across the lens.
     kit::Add(m, mk::Box({0.004f, 0.02f, 0.0008f}),
-             mk::TRS({side * cx - 0.008f, cy + 0.004f, fz - 0.0012f}, glm::angleAxis(-0.6f, Vec3(0.f, 0.f, 1.f))),
+             mk::TRS({side * cx - 0.008f, cy + 0.004f, fz - 0.0012f},
+                     glm::angleAxis(-0.6f, Vec3(0.f, 0.f, 1.f))),
              Rgba(sun ? Shade(lens, 0.35f) : Vec3(1.f)));
     // The hinge block and the folded arm behind the lenses.
     const float hx = side * (cx + 0.028f);
@@ -517,13 +614,15 @@ Mesh Glasses(const ProductLook& look) {
     const float armY = side < 0.f ? hy : hy - 0.007f;
     const float armZ = side < 0.f ? 0.004f : 0.011f;
     const float armLen = 0.112f;
-    kit::Add(m, mk::Box({0.004f, 0.005f, std::abs(armZ - fz)}), mk::TRS({hx, armY, (armZ + fz) * 0.5f + 0.002f}),
-             Rgba(frame));
+    kit::Add(m, mk::Box({0.004f, 0.005f, std::abs(armZ - fz)}),
+             mk::TRS({hx, armY, (armZ + fz) * 0.5f + 0.002f}), Rgba(frame));
     // The arm runs across to the other side and bends down at its tip.
     const float x0 = hx, x1 = hx - side * armLen;
-    kit::Add(m, mk::Box({armLen, 0.005f, 0.0035f}), mk::TRS({(x0 + x1) * 0.5f, armY, armZ}), Rgba(frame));
+    kit::Add(m, mk::Box({armLen, 0.005f, 0.0035f}), mk::TRS({(x0 + x1) * 0.5f, armY, armZ}),
+             Rgba(frame));
     kit::Add(m, mk::Box({0.022f, 0.006f, 0.004f}),
-             mk::TRS({x1 + side * 0.008f, armY - 0.007f, armZ}, glm::angleAxis(side * 0.7f, Vec3(0.f, 0.f, 1.f))),
+             mk::TRS({x1 + side * 0.008f, armY - 0.007f, armZ},
+                     glm::angleAxis(side * 0.7f, Vec3(0.f, 0.f, 1.f))),
              Rgba(Shade(frame, -0.3f)));
   }
   // The bridge, arched over the nose, and the nose pads.
@@ -532,7 +631,8 @@ Mesh Glasses(const ProductLook& look) {
     const float u = static_cast<float>(i) / 4.f;
     bridge.push_back({Lerp(-0.011f, 0.011f, u), cy + 0.008f + 0.005f * std::sin(u * kPi), fz});
   }
-  kit::Tube(m, bridge, {{thick * 0.9f, thick * 1.2f}}, Vec3(0.f, 0.f, 1.f), 4, kit::Solid(Rgba(frame)), false, true);
+  kit::Tube(m, bridge, {{thick * 0.9f, thick * 1.2f}}, Vec3(0.f, 0.f, 1.f), 4,
+            kit::Solid(Rgba(frame)), false, true);
   if (style == 2) {  // the aviator's top bar
     kit::Add(m, mk::Box({0.026f, 0.0018f, 0.002f}), mk::TRS({0.f, cy + 0.019f, fz}), Rgba(frame));
   }
@@ -546,7 +646,8 @@ Mesh Glasses(const ProductLook& look) {
 // Anything the catalogue does not know: a plain parcel, so the shelf still shows something.
 Mesh Parcel(const ProductLook& look) {
   Mesh m;
-  kit::Add(m, mk::BevelBox({0.2f, 0.12f, 0.16f}, 0.01f), mk::TRS({0.f, 0.06f, 0.f}), Rgba(look.main));
+  kit::Add(m, mk::BevelBox({0.2f, 0.12f, 0.16f}, 0.01f), mk::TRS({0.f, 0.06f, 0.f}),
+           Rgba(look.main));
   kit::Add(m, mk::Box({0.204f, 0.02f, 0.164f}), mk::TRS({0.f, 0.06f, 0.f}), Rgba(look.accent));
   return m;
 }
@@ -606,8 +707,10 @@ std::shared_ptr<const eng::Mesh> TicketMesh() {
     Mesh m;
     const float w = kTicketWidth, h = kTicketHeight;
     // A coloured backing card, a cream face in front of it, a band along the top.
-    kit::Add(m, mk::BevelBox({w, h, 0.004f}, 0.0015f), mk::TRS({0.f, 0.f, 0.001f}), Rgba({0.93f, 0.45f, 0.34f}));
-    kit::Add(m, mk::Box({w - 0.008f, h - 0.008f, 0.002f}), mk::TRS({0.f, 0.f, -0.0015f}), Rgba({1.f, 0.97f, 0.84f}));
+    kit::Add(m, mk::BevelBox({w, h, 0.004f}, 0.0015f), mk::TRS({0.f, 0.f, 0.001f}),
+             Rgba({0.93f, 0.45f, 0.34f}));
+    kit::Add(m, mk::Box({w - 0.008f, h - 0.008f, 0.002f}), mk::TRS({0.f, 0.f, -0.0015f}),
+             Rgba({1.f, 0.97f, 0.84f}));
     kit::Add(m, mk::Box({w - 0.008f, 0.008f, 0.0022f}), mk::TRS({0.f, h * 0.5f - 0.008f, -0.0016f}),
              Rgba({0.95f, 0.72f, 0.3f}));
     return std::make_shared<const eng::Mesh>(std::move(m));

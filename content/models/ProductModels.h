@@ -14,9 +14,9 @@ namespace content::models {
 // "Glasses".
 struct ProductLook {
   std::string kind;
-  eng::Vec3 main{0.8f, 0.2f, 0.2f};    // sRGB
-  eng::Vec3 accent{1.f, 1.f, 1.f};     // soles, stripes, bands, lenses
-  int style = 0;                       // a variant of the kind's shape (e.g. sneaker or boot)
+  eng::Vec3 main{0.8f, 0.2f, 0.2f};  // sRGB
+  eng::Vec3 accent{1.f, 1.f, 1.f};   // soles, stripes, bands, lenses
+  int style = 0;                     // a variant of the kind's shape (e.g. sneaker or boot)
 };
 // Styles by kind (a style past the last wraps round):
 //   Shoe      0 sneaker, 1 laced boot, 2 formal shoe, 3 high heel
@@ -46,17 +46,17 @@ enum class RackKind { ShoeWall = 1, SockHatRack = 2, GlassesStand = 3 };
 // A rack's model and where its shelves' places are, in the rack's own coordinates (origin on the
 // floor at the rack's centre, front facing -Z).
 struct ShelfLayout {
-  std::vector<eng::Vec3> points;   // product places, left to right seen from the front (+X to -X)
-  eng::Vec3 ticket{0.f};           // centre of the price ticket on the shelf's front edge
+  std::vector<eng::Vec3> points;     // product places, left to right seen from the front (+X to -X)
+  eng::Vec3 ticket{0.f};             // centre of the price ticket on the shelf's front edge
   eng::Vec3 size{1.f, 0.05f, 0.4f};  // the shelf board (for its collider)
   eng::Vec3 center{0.f};             // the board's centre
 };
 // The mesh is coloured by vertex colours (wood, painted metal): draw it with a white material,
 // plain or with the shop's paint grain.
 struct RackModel {
-  std::shared_ptr<const eng::Mesh> mesh;  // the whole frame and boards, one mesh
-  eng::Vec3 footprint{1.f, 2.f, 0.5f};    // width, height, depth (for colliders and place zones)
-  std::vector<ShelfLayout> shelves;       // bottom to top
+  std::shared_ptr<const eng::Mesh> mesh;     // the whole frame and boards, one mesh
+  eng::Vec3 footprint{1.f, 2.f, 0.5f};       // width, height, depth (for colliders and place zones)
+  std::vector<ShelfLayout> shelves;          // bottom to top
   eng::Vec3 customerStand{0.f, 0.f, -0.9f};  // where a customer stands to take products
 };
 RackModel BuildRackModel(RackKind kind);

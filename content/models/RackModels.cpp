@@ -47,7 +47,8 @@ struct Builder {
     kit::Add(mesh, mk::BevelBox(size, bevel), mk::TRS(center), c);
   }
   void Post(const Vec3& bottom, float radius, float height, const Vec4& c) {
-    kit::Add(mesh, mk::Cylinder(radius, height, 8), mk::TRS(bottom + Vec3(0.f, height * 0.5f, 0.f)), c);
+    kit::Add(mesh, mk::Cylinder(radius, height, 8), mk::TRS(bottom + Vec3(0.f, height * 0.5f, 0.f)),
+             c);
   }
 };
 
@@ -79,7 +80,8 @@ RackModel ShoeWall() {
   const float w = 1.76f, h = 2.0f, d = 0.5f, side = 0.045f;
   const float inner = w - 2.f * side;
   // A wooden cabinet: sides, a plinth, a crown and a painted back.
-  for (float sx : {-1.f, 1.f}) b.Bevel({sx * (w - side) * 0.5f, h * 0.5f, 0.f}, {side, h, d}, 0.008f, kOak);
+  for (float sx : {-1.f, 1.f})
+    b.Bevel({sx * (w - side) * 0.5f, h * 0.5f, 0.f}, {side, h, d}, 0.008f, kOak);
   b.Box({0.f, 0.06f, 0.01f}, {inner, 0.12f, d - 0.04f}, kWalnut);
   b.Bevel({0.f, h - 0.025f, 0.f}, {w + 0.02f, 0.05f, d + 0.02f}, 0.01f, kOakDark);
   b.Box({0.f, h * 0.5f, d * 0.5f - 0.012f}, {inner, h - 0.05f, 0.024f}, kSage);
@@ -88,7 +90,8 @@ RackModel ShoeWall() {
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.02f}, {inner, 0.16f, 0.03f}, kCoral);
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.003f}, {inner * 0.6f, 0.03f, 0.004f}, kCream);
   for (float top : {0.15f, 0.57f, 0.99f, 1.41f}) {
-    r.shelves.push_back(Shelf(b, top, {inner, 0.03f, d - 0.06f}, -0.01f, 4, inner - 0.42f, kOak, kMustard));
+    r.shelves.push_back(
+        Shelf(b, top, {inner, 0.03f, d - 0.06f}, -0.01f, 4, inner - 0.42f, kOak, kMustard));
     // A cream light strip under the board above each row.
     b.Box({0.f, top - 0.04f, 0.2f}, {inner, 0.012f, 0.01f}, kCream);
   }
@@ -104,12 +107,14 @@ RackModel SockHatRack() {
   // Painted metal: four round posts on a plinth, a pegboard back, a header.
   b.Bevel({0.f, 0.06f, 0.f}, {w, 0.12f, d}, 0.012f, kCharcoal);
   for (float sx : {-1.f, 1.f})
-    for (float sz : {-1.f, 1.f}) b.Post({sx * (w * 0.5f - 0.03f), 0.12f, sz * (d * 0.5f - 0.03f)}, 0.022f, h - 0.12f, kNavy);
+    for (float sz : {-1.f, 1.f})
+      b.Post({sx * (w * 0.5f - 0.03f), 0.12f, sz * (d * 0.5f - 0.03f)}, 0.022f, h - 0.12f, kNavy);
   b.Box({0.f, 0.95f, d * 0.5f - 0.03f}, {inner, 1.62f, 0.02f}, kTeal);
   // Pegboard holes, a few rows of them, where hats could hang.
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 9; ++col)
-      b.Box({-0.6f + 0.15f * col, 1.66f + 0.045f * row, d * 0.5f - 0.041f}, {0.012f, 0.012f, 0.002f}, kNavy);
+      b.Box({-0.6f + 0.15f * col, 1.66f + 0.045f * row, d * 0.5f - 0.041f},
+            {0.012f, 0.012f, 0.002f}, kNavy);
   for (float sx : {-1.f, 1.f}) {
     b.Box({sx * (w * 0.5f - 0.03f), h - 0.05f, 0.f}, {0.03f, 0.03f, d - 0.06f}, kNavy);
     b.Box({sx * (w * 0.5f - 0.03f), 0.2f, 0.f}, {0.03f, 0.03f, d - 0.06f}, kNavy);
@@ -117,7 +122,8 @@ RackModel SockHatRack() {
   b.Bevel({0.f, h - 0.02f, 0.f}, {w + 0.02f, 0.04f, d + 0.02f}, 0.01f, kNavy);
   b.Box({0.f, h - 0.12f, -d * 0.5f + 0.02f}, {inner, 0.12f, 0.025f}, kMustard);
   for (float top : {0.28f, 0.63f, 0.98f, 1.33f})
-    r.shelves.push_back(Shelf(b, top, {inner, 0.025f, d - 0.09f}, -0.02f, 4, inner - 0.37f, kOak, kCoral));
+    r.shelves.push_back(
+        Shelf(b, top, {inner, 0.025f, d - 0.09f}, -0.02f, 4, inner - 0.37f, kOak, kCoral));
   b.Finish(r);
   return r;
 }
@@ -135,8 +141,10 @@ RackModel GlassesStand() {
   }
   const float towerD = 0.3f, towerZ = d * 0.5f - towerD * 0.5f;
   for (float sx : {-1.f, 1.f})
-    b.Bevel({sx * (w * 0.5f - 0.02f), 0.52f + (h - 0.52f) * 0.5f, towerZ}, {0.04f, h - 0.52f, towerD}, 0.006f, kOak);
-  b.Box({0.f, 0.52f + (h - 0.52f) * 0.5f, d * 0.5f - 0.012f}, {w - 0.08f, h - 0.52f, 0.024f}, kCream);
+    b.Bevel({sx * (w * 0.5f - 0.02f), 0.52f + (h - 0.52f) * 0.5f, towerZ},
+            {0.04f, h - 0.52f, towerD}, 0.006f, kOak);
+  b.Box({0.f, 0.52f + (h - 0.52f) * 0.5f, d * 0.5f - 0.012f}, {w - 0.08f, h - 0.52f, 0.024f},
+        kCream);
   b.Bevel({0.f, h - 0.02f, towerZ}, {w + 0.01f, 0.04f, towerD + 0.02f}, 0.008f, kOakDark);
   // The mirror, framed.
   b.Box({0.f, 1.62f, d * 0.5f - 0.03f}, {0.5f, 0.3f, 0.012f}, kCharcoal);
@@ -144,7 +152,8 @@ RackModel GlassesStand() {
   b.Box({-0.1f, 1.66f, d * 0.5f - 0.04f}, {0.03f, 0.16f, 0.002f}, kWhite);
   const float inner = w - 0.08f;
   for (float top : {0.62f, 0.86f, 1.1f, 1.34f})
-    r.shelves.push_back(Shelf(b, top, {inner, 0.02f, towerD - 0.04f}, towerZ - 0.008f, 5, inner - 0.16f, kWhite, kCoral));
+    r.shelves.push_back(Shelf(b, top, {inner, 0.02f, towerD - 0.04f}, towerZ - 0.008f, 5,
+                              inner - 0.16f, kWhite, kCoral));
   r.customerStand = {0.f, 0.f, -0.8f};
   b.Finish(r);
   return r;
@@ -158,9 +167,12 @@ RackModel BuildRackModel(RackKind kind) {
   static const RackModel sockHat = SockHatRack();
   static const RackModel glasses = GlassesStand();
   switch (kind) {
-    case RackKind::ShoeWall: return shoe;
-    case RackKind::GlassesStand: return glasses;
-    default: return sockHat;  // an unknown stand id still gets a usable rack
+    case RackKind::ShoeWall:
+      return shoe;
+    case RackKind::GlassesStand:
+      return glasses;
+    default:
+      return sockHat;  // an unknown stand id still gets a usable rack
   }
 }
 

@@ -25,7 +25,8 @@ eng::Vec4 Color(AssetFile& file, const std::string& field) {
     const auto& v = (*j)[static_cast<std::size_t>(i)];
     const double d = v.is_number() ? v.get<double>() : -1.0;
     if (!std::isfinite(d) || d < 0.0 || d > 1.0) {
-      file.Fail(field, "must be four numbers from 0 to 1 (red, green, blue, alpha), not " + j->dump());
+      file.Fail(field,
+                "must be four numbers from 0 to 1 (red, green, blue, alpha), not " + j->dump());
       return eng::Vec4(0.f);
     }
     c[i] = static_cast<float>(d);

@@ -2,23 +2,23 @@
 
 #include "content/Palette.h"
 #include "content/audio/AudioSetup.h"
+#include "content/catalogue/CatalogueAssets.h"
+#include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
+#include "content/shop/Shop.h"
+#include "content/ui/GameHud.h"
+#include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
-#include "content/catalogue/CatalogueAssets.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
-#include "game/shelves/DataController.h"
 #include "game/pointing/SelectDedector.h"
+#include "game/shelves/DataController.h"
 #include "game/ui/SceneControl.h"
-#include "content/player/PlayerBuilder.h"
-#include "content/shop/Shop.h"
-#include "content/ui/GameHud.h"
-#include "content/ui/PricePanel.h"
 
 namespace content {
 
@@ -71,15 +71,16 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   top->GetComponent<eng::ui::RectTransform>()->anchorMax = {1.f, 0.f};
 
   auto* money = WalletPill(top, "Money", "coin", {50, 50}, eng::ui::Color::Hex(0xF6C445, 0.25f));
-  auto* energy = WalletPill(top, "Energy", "energy", {650, 50}, eng::ui::Color::Hex(0x3FB8AF, 0.25f));
+  auto* energy =
+      WalletPill(top, "Energy", "energy", {650, 50}, eng::ui::Color::Hex(0x3FB8AF, 0.25f));
 
-  auto* levelBack = Panel(top, "LevelBadge", {0.5f, 0.f}, {0, 50}, {460, 130}, pal::HudBack(), 65,
-                          {0.5f, 0.f});
+  auto* levelBack =
+      Panel(top, "LevelBadge", {0.5f, 0.f}, {0, 50}, {460, 130}, pal::HudBack(), 65, {0.5f, 0.f});
   Icon(levelBack->gameObject(), "LevelIcon", "star", {0.f, 0.5f}, {75, 0}, {90, 90});
   GameObject* levelRow =
       Node(levelBack->gameObject(), "LevelRow", {0.f, 0.5f}, {140, 0}, {300, 110}, {0.f, 0.5f});
-  auto* levelText = Label(levelRow, "LevelText", "Level", 64, pal::Cream(), true,
-                          eng::ui::TextAlign::Left);
+  auto* levelText =
+      Label(levelRow, "LevelText", "Level", 64, pal::Cream(), true, eng::ui::TextAlign::Left);
   auto* sceneControl = hud->AddComponent<game::SceneControl>();
   sceneControl->levelText = {levelText};
 

@@ -17,8 +17,10 @@ void BuildLoadingScene(eng::World& world, const SceneConfig&) {
   GameObject* canvas = MakeCanvas(world, "LoadingCanvas", 0);
   Fill(canvas, "Background")->AddComponent<eng::ui::Image>()->color = pal::Navy();
   // Soft shapes behind the title, so the screen is not a flat slab of colour.
-  Panel(canvas, "GlowLeft", {0.f, 0.f}, {260, 300}, {900, 900}, eng::ui::Color::Hex(0x2E4257, 0.7f), 450);
-  Panel(canvas, "GlowRight", {1.f, 1.f}, {-200, -160}, {1100, 1100}, eng::ui::Color::Hex(0x2A3B50, 0.8f), 550);
+  Panel(canvas, "GlowLeft", {0.f, 0.f}, {260, 300}, {900, 900}, eng::ui::Color::Hex(0x2E4257, 0.7f),
+        450);
+  Panel(canvas, "GlowRight", {1.f, 1.f}, {-200, -160}, {1100, 1100},
+        eng::ui::Color::Hex(0x2A3B50, 0.8f), 550);
 
   GameObject* title = Node(canvas, "TitleBlock", {0.5f, 0.40f}, {0, 0}, {2400, 600});
   Icon(title, "TitleIcon", "star", {0.5f, 0.f}, {0, 40}, {150, 150});
@@ -30,7 +32,8 @@ void BuildLoadingScene(eng::World& world, const SceneConfig&) {
   GameObject* bar = Node(canvas, "LoadingBar", {0.5f, 0.74f}, {0, 0}, {1500, 180});
   bar->SetActive(false);
   Panel(bar, "BarBack", {0.5f, 0.f}, {0, 35}, {1500, 70}, pal::NavyLight(), 35, {0.5f, 0.f});
-  auto* fill = Panel(bar, "BarFill", {0.5f, 0.f}, {0, 35}, {1500, 70}, pal::Orange(), 35, {0.5f, 0.f});
+  auto* fill =
+      Panel(bar, "BarFill", {0.5f, 0.f}, {0, 35}, {1500, 70}, pal::Orange(), 35, {0.5f, 0.f});
   fill->filled = true;
   fill->fillAmount = 0;
   Label(Node(bar, "LoadingTextRow", {0.5f, 1.f}, {0, -40}, {1500, 80}), "LoadingText",

@@ -6,7 +6,8 @@ namespace content {
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error) {
   AssetFile wallets("wallets.json");
-  for (auto [key, wallet] : {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
+  for (auto [key, wallet] :
+       {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
     wallet->activeValue = wallets.Number(std::string(key) + ".activeValue", 0, 1e9);
     wallet->isDecimal = wallets.Bool(std::string(key) + ".isDecimal");
   }

@@ -77,7 +77,8 @@ void BuildTicket(GameObject& shelfObj, game::Shelf& shelf, const Vec3& local) {
 }
 
 std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast) {
-  const models::RackModel model = models::BuildRackModel(static_cast<models::RackKind>(def.standId));
+  const models::RackModel model =
+      models::BuildRackModel(static_cast<models::RackKind>(def.standId));
   auto root = std::make_unique<GameObject>(def.name);
   auto* rack = root->AddComponent<game::Rack>();
   rack->multiFurniture.furnitureNames = def.accepts;
@@ -110,7 +111,8 @@ std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast)
     shelf->myId = static_cast<int>(i);
     // The board and the room above it, where the products stand: looking at either is
     // looking at the shelf.
-    auto* hit = shelfObj->AddComponent<eng::BoxCollider>(Vec3(s.size.x, s.size.y + reach, s.size.z));
+    auto* hit =
+        shelfObj->AddComponent<eng::BoxCollider>(Vec3(s.size.x, s.size.y + reach, s.size.z));
     hit->SetCenter({0.f, (reach - s.size.y) * 0.5f, 0.f});
 
     // A copy of the board just over the rack's own, so the outline goes round this shelf only.

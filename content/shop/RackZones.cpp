@@ -25,10 +25,10 @@ struct Zone {
 // Starting room first (kRackZonesInRoom of them), then kRackZonesPerSection per section.
 std::vector<Zone> Zones() {
   std::vector<Zone> z{
-      {-0.3f, -7.4f, 180.f}, {1.7f, -7.4f, 180.f}, {3.7f, -7.4f, 180.f},  // along the back wall
-      {0.f, -5.3f, 0.f},     {1.9f, -5.3f, 0.f},                          // island, back side
-      {0.f, -4.5f, 180.f},   {1.9f, -4.5f, 180.f},                        // island, front side
-      {4.45f, -5.3f, -90.f}, {4.45f, -3.3f, -90.f},                       // along the right wall
+      {-0.3f, -7.4f, 180.f}, {1.7f, -7.4f, 180.f},  {3.7f, -7.4f, 180.f},  // along the back wall
+      {0.f, -5.3f, 0.f},     {1.9f, -5.3f, 0.f},                           // island, back side
+      {0.f, -4.5f, 180.f},   {1.9f, -4.5f, 180.f},                         // island, front side
+      {4.45f, -5.3f, -90.f}, {4.45f, -3.3f, -90.f},                        // along the right wall
   };
   for (int s = 0; s < kSections; ++s) {
     const float mid = kRoomRight + kSection * (static_cast<float>(s) + 0.5f);
@@ -46,8 +46,10 @@ std::shared_ptr<const eng::Mesh> MarkerMesh() {
   b.Box({0.f, y, 0.f}, {kZoneW - 2 * e, 0.006f, kZoneD - 2 * e}, colors::kZone);
   b.Box({0.f, y + 0.001f, -kZoneD * 0.5f + e * 0.5f}, {kZoneW, 0.008f, e}, colors::kZoneEdge);
   b.Box({0.f, y + 0.001f, kZoneD * 0.5f - e * 0.5f}, {kZoneW, 0.008f, e}, colors::kZoneEdge);
-  b.Box({-kZoneW * 0.5f + e * 0.5f, y + 0.001f, 0.f}, {e, 0.008f, kZoneD - 2 * e}, colors::kZoneEdge);
-  b.Box({kZoneW * 0.5f - e * 0.5f, y + 0.001f, 0.f}, {e, 0.008f, kZoneD - 2 * e}, colors::kZoneEdge);
+  b.Box({-kZoneW * 0.5f + e * 0.5f, y + 0.001f, 0.f}, {e, 0.008f, kZoneD - 2 * e},
+        colors::kZoneEdge);
+  b.Box({kZoneW * 0.5f - e * 0.5f, y + 0.001f, 0.f}, {e, 0.008f, kZoneD - 2 * e},
+        colors::kZoneEdge);
   // An arrow at the front edge shows which way a rack will face.
   b.Box({0.f, y + 0.001f, -kZoneD * 0.5f + 0.16f}, {0.3f, 0.008f, 0.06f}, colors::kZoneEdge);
   return std::make_shared<const eng::Mesh>(b.mesh());

@@ -21,10 +21,10 @@ struct ShopLayout {
   // "ExpansionWall<n>", its floor "ExpansionArea<n>", n from 1).
   eng::Vec3 sectionStep{0.f};
   int sections = 0;
-  int rackZones = 0;         // "RackZone0".. under "RackZones"
-  int rackZonesInRoom = 0;   // the first ones lie in the starting room, the rest in the sections
+  int rackZones = 0;        // "RackZone0".. under "RackZones"
+  int rackZonesInRoom = 0;  // the first ones lie in the starting room, the rest in the sections
   int rackZonesPerSection = 0;
-  int placeZoneLayer = 0;    // the layer of the rack zones' triggers ("PlaceZone")
+  int placeZoneLayer = 0;  // the layer of the rack zones' triggers ("PlaceZone")
   // Where customers can walk: the whole building and the shop's pavement from one street end
   // to the other (the road and the far side are scenery).
   eng::Vec3 walkMin{0.f}, walkMax{0.f};

@@ -25,8 +25,7 @@ constexpr float kCounterTop = 1.0f;
 // The counter's own frame: length along local X (world +Z), customers on its forward side
 // (local -Z, world +X), the cashier behind it (local +Z, against the left wall).
 void Counter(eng::World& world, eng::GameObject* root) {
-  eng::GameObject* counter =
-      Anchor(world, root, "CheckoutCounter", {-3.f, 0.f, -3.2f}, Yaw(90.f));
+  eng::GameObject* counter = Anchor(world, root, "CheckoutCounter", {-3.f, 0.f, -3.2f}, Yaw(90.f));
   const float len = 2.4f, depth = 0.7f;
 
   Batch wood;
@@ -127,7 +126,8 @@ void Desk(eng::World& world, eng::GameObject* root) {
 void Bin(eng::World& world, eng::GameObject* root) {
   eng::GameObject* bin = Anchor(world, root, "GarbageBin", {-4.4f, 0.f, -5.3f});
   const float r = 0.3f, h = 0.88f;
-  const eng::Vec2 profile[] = {{r - 0.04f, 0.f}, {r, h}, {r - 0.03f, h}, {r - 0.07f, 0.08f}, {0.f, 0.08f}};
+  const eng::Vec2 profile[] = {
+      {r - 0.04f, 0.f}, {r, h}, {r - 0.03f, h}, {r - 0.07f, 0.08f}, {0.f, 0.08f}};
   Batch b;
   b.Add(mk::Lathe(profile, 14, true, false), TRS({0.f, 0.f, 0.f}), {0.32f, 0.50f, 0.46f, 1.f});
   b.Add(mk::Cylinder(r + 0.02f, 0.05f, 14), TRS({0.f, h - 0.02f, 0.f}), {0.24f, 0.38f, 0.35f, 1.f});

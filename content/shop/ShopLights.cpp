@@ -25,7 +25,8 @@ constexpr float kLampHang = 0.28f;  // the fixture's underside hangs this far be
 
 void BuildLights(eng::World& world, eng::GameObject* root) {
   // From the street side, high and to the left: the shop front and the pavement are lit.
-  eng::GameObject* sunObj = Anchor(world, root, "Sun", {0.f, 20.f, 10.f}, LookAlong({0.45f, -0.8f, -0.42f}));
+  eng::GameObject* sunObj =
+      Anchor(world, root, "Sun", {0.f, 20.f, 10.f}, LookAlong({0.45f, -0.8f, -0.42f}));
   auto* sun = sunObj->AddComponent<eng::Light>();
   sun->type = eng::LightType::Directional;
   sun->color = {1.f, 0.96f, 0.88f};
@@ -52,19 +53,22 @@ void BuildLights(eng::World& world, eng::GameObject* root) {
   const eng::Mesh housing = mk::Cylinder(0.3f, 0.1f, 14);
   const eng::Mesh stem = mk::Cylinder(0.02f, kLampHang - 0.1f, 6);
   const eng::Mesh diffuser = mk::Cylinder(0.25f, 0.02f, 14);
-  const auto glowDisc = std::make_shared<const eng::Mesh>(eng::MeshKit::Merge(
-      {{diffuser, TRS({0.f, 0.f, 0.f}, eng::Identity(), {1.03f, 1.f, 1.03f}), {1.f, 0.95f, 0.84f, 1.f}}}));
+  const auto glowDisc = std::make_shared<const eng::Mesh>(
+      eng::MeshKit::Merge({{diffuser,
+                            TRS({0.f, 0.f, 0.f}, eng::Identity(), {1.03f, 1.f, 1.03f}),
+                            {1.f, 0.95f, 0.84f, 1.f}}}));
   const eng::Material glow = MakeMaterial(Look::Glow);
   Batch fixtures;
   for (std::size_t i = 0; i < spots.size(); ++i) {
     const float bottom = kCeiling - kLampHang;
     const Vec3 p = spots[i];
     fixtures.Add(housing, TRS({p.x, bottom + 0.05f, p.z}), colors::kFrame);
-    fixtures.Add(stem, TRS({p.x, bottom + 0.1f + (kLampHang - 0.1f) * 0.5f, p.z}), colors::kCharcoal);
+    fixtures.Add(stem, TRS({p.x, bottom + 0.1f + (kLampHang - 0.1f) * 0.5f, p.z}),
+                 colors::kCharcoal);
     fixtures.Add(diffuser, TRS({p.x, bottom - 0.005f, p.z}), {0.86f, 0.85f, 0.82f, 1.f});
 
-    eng::GameObject* lamp = Anchor(world, lamps, "CeilingLamp" + std::to_string(i),
-                                   {p.x, bottom - 0.15f, p.z});
+    eng::GameObject* lamp =
+        Anchor(world, lamps, "CeilingLamp" + std::to_string(i), {p.x, bottom - 0.15f, p.z});
     auto* light = lamp->AddComponent<eng::Light>();
     light->type = eng::LightType::Point;
     light->color = {1.f, 0.88f, 0.70f};

@@ -32,14 +32,22 @@ const std::shared_ptr<const eng::Picture>& Picture(Look look) {
   static const auto awning =
       Keep(tex::Stripes(128, {0.93f, 0.45f, 0.34f, 1.f}, {0.99f, 0.94f, 0.84f, 1.f}, 2, true));
   switch (look) {
-    case Look::Paint: return paint;
-    case Look::Wood: return wood;
-    case Look::Floor: return floor;
-    case Look::Ceiling: return ceiling;
-    case Look::Paving: return paving;
-    case Look::Asphalt: return asphalt;
-    case Look::Awning: return awning;
-    default: break;
+    case Look::Paint:
+      return paint;
+    case Look::Wood:
+      return wood;
+    case Look::Floor:
+      return floor;
+    case Look::Ceiling:
+      return ceiling;
+    case Look::Paving:
+      return paving;
+    case Look::Asphalt:
+      return asphalt;
+    case Look::Awning:
+      return awning;
+    default:
+      break;
   }
   static const std::shared_ptr<const eng::Picture> none;
   return none;
@@ -51,13 +59,27 @@ eng::Material MakeMaterial(Look look) {
   eng::Material m;
   m.picture = Picture(look);
   switch (look) {
-    case Look::Paint: m.textureScale = Vec2(0.5f); break;
-    case Look::Wood: m.textureScale = Vec2(0.6f); break;
-    case Look::Floor: m.textureScale = Vec2(0.35f); break;
-    case Look::Ceiling: m.textureScale = Vec2(0.5f); break;  // 1 x 1 tiles
-    case Look::Paving: m.textureScale = Vec2(0.5f); break;
-    case Look::Asphalt: m.textureScale = Vec2(0.25f); break;
-    case Look::Awning: m.textureScale = Vec2(0.8f, 1.f); break;
+    case Look::Paint:
+      m.textureScale = Vec2(0.5f);
+      break;
+    case Look::Wood:
+      m.textureScale = Vec2(0.6f);
+      break;
+    case Look::Floor:
+      m.textureScale = Vec2(0.35f);
+      break;
+    case Look::Ceiling:
+      m.textureScale = Vec2(0.5f);
+      break;  // 1 x 1 tiles
+    case Look::Paving:
+      m.textureScale = Vec2(0.5f);
+      break;
+    case Look::Asphalt:
+      m.textureScale = Vec2(0.25f);
+      break;
+    case Look::Awning:
+      m.textureScale = Vec2(0.8f, 1.f);
+      break;
     case Look::Glass:
       m.baseColor = {0.78f, 0.90f, 0.96f, 0.22f};
       m.transparent = true;
@@ -67,7 +89,8 @@ eng::Material MakeMaterial(Look look) {
       // Diffusers and lamp globes read as lit whatever the sun does.
       m.unlit = true;
       break;
-    case Look::Plain: break;
+    case Look::Plain:
+      break;
   }
   return m;
 }

@@ -13,28 +13,28 @@ class GameObject;
 namespace content::shop {
 
 // World units. The street runs along X in front of the shop (+Z); the shop lies at z < 0.
-inline constexpr float kWall = 0.2f;           // wall thickness, walls centred on their lines
-inline constexpr float kCeiling = 3.2f;        // underside of the ceiling
-inline constexpr float kRoomLeft = -5.f;       // wall lines of the starting room
-inline constexpr float kRoomRight = 5.f;       // ExpansionWall1
+inline constexpr float kWall = 0.2f;      // wall thickness, walls centred on their lines
+inline constexpr float kCeiling = 3.2f;   // underside of the ceiling
+inline constexpr float kRoomLeft = -5.f;  // wall lines of the starting room
+inline constexpr float kRoomRight = 5.f;  // ExpansionWall1
 inline constexpr float kFront = 0.f;
 inline constexpr float kBack = -8.f;
-inline constexpr float kSection = 5.f;         // each bought section adds this much along +X
+inline constexpr float kSection = 5.f;  // each bought section adds this much along +X
 inline constexpr int kSections = 2;
 inline constexpr float kBuildingRight = kRoomRight + kSection * kSections;  // outer right wall
-inline constexpr float kDoorHalf = 0.8f;       // the entrance gap is 1.6 wide, centred on x = 0
+inline constexpr float kDoorHalf = 0.8f;  // the entrance gap is 1.6 wide, centred on x = 0
 inline constexpr float kDoorTop = 2.2f;
-inline constexpr float kSill = 0.45f;          // windows
+inline constexpr float kSill = 0.45f;  // windows
 inline constexpr float kWindowTop = 2.85f;
-inline constexpr float kFacadeTop = 4.3f;      // parapet above the shop front
+inline constexpr float kFacadeTop = 4.3f;  // parapet above the shop front
 
 // The street.
-inline constexpr float kStreetLeft = -26.f;    // where the walkable street ends
+inline constexpr float kStreetLeft = -26.f;  // where the walkable street ends
 inline constexpr float kStreetRight = 36.f;
-inline constexpr float kKerb = 4.5f;           // pavement z from 0 to here
-inline constexpr float kRoadFar = 11.5f;       // road z from kKerb to here, far pavement beyond
-inline constexpr float kFarEdge = 14.5f;       // far pavement ends at a hedge
-inline constexpr float kRoadDrop = 0.15f;      // the road lies this much below the pavements
+inline constexpr float kKerb = 4.5f;       // pavement z from 0 to here
+inline constexpr float kRoadFar = 11.5f;   // road z from kKerb to here, far pavement beyond
+inline constexpr float kFarEdge = 14.5f;   // far pavement ends at a hedge
+inline constexpr float kRoadDrop = 0.15f;  // the road lies this much below the pavements
 
 inline constexpr int kRackZonesInRoom = 9;
 inline constexpr int kRackZonesPerSection = 4;

@@ -85,8 +85,8 @@ eng::GameObject* Floor(eng::World& world, eng::GameObject* root, std::string nam
   eng::GameObject* g =
       Anchor(world, root, std::move(name), {(x0 + x1) * 0.5f, 0.f, (kFront + kBack) * 0.5f});
   auto* r = g->AddComponent<eng::MeshRenderer>(
-      std::make_shared<const eng::Mesh>(eng::MeshKit::Merge(
-          {{eng::MeshKit::Box(size), eng::MeshKit::TRS({0.f, -0.1f, 0.f})}})),
+      std::make_shared<const eng::Mesh>(
+          eng::MeshKit::Merge({{eng::MeshKit::Box(size), eng::MeshKit::TRS({0.f, -0.1f, 0.f})}})),
       MakeMaterial(Look::Floor));
   r->castShadows = false;
   g->AddComponent<eng::BoxCollider>(size)->SetCenter({0.f, -0.1f, 0.f});
@@ -97,14 +97,13 @@ eng::GameObject* Floor(eng::World& world, eng::GameObject* root, std::string nam
 // so that moving the object moves all of it.
 void ExpansionWall(eng::World& world, eng::GameObject* root, int n, float x) {
   const float len = kFront - kBack - kWall;
-  eng::GameObject* g = Anchor(world, root, "ExpansionWall" + std::to_string(n),
-                              {x, 0.f, (kFront + kBack) * 0.5f});
+  eng::GameObject* g =
+      Anchor(world, root, "ExpansionWall" + std::to_string(n), {x, 0.f, (kFront + kBack) * 0.5f});
   Batch b;
   b.Box({0.f, kCeiling * 0.5f, 0.f}, {kWall, kCeiling, len}, c::kCream);
-  for (float side : {-1.f, 1.f})
-    Skirting(b, {side * (kHalf + 0.01f), 0.f, 0.f}, {0.02f, 0.f, len});
-  auto* r = g->AddComponent<eng::MeshRenderer>(
-      std::make_shared<const eng::Mesh>(b.mesh()), MakeMaterial(Look::Paint));
+  for (float side : {-1.f, 1.f}) Skirting(b, {side * (kHalf + 0.01f), 0.f, 0.f}, {0.02f, 0.f, len});
+  auto* r = g->AddComponent<eng::MeshRenderer>(std::make_shared<const eng::Mesh>(b.mesh()),
+                                               MakeMaterial(Look::Paint));
   r->castShadows = true;
   g->AddComponent<eng::BoxCollider>(Vec3(kWall, kCeiling, len))
       ->SetCenter({0.f, kCeiling * 0.5f, 0.f});
@@ -160,7 +159,8 @@ void Walls(eng::World& world, eng::GameObject* root) {
   // A cove along the top of the walls.
   b.Box({midX, kCeiling - 0.04f, kBack + in + 0.01f}, {width - 2 * kWall, 0.08f, 0.04f}, c::kFrame);
   b.Box({kRoomLeft + in + 0.01f, kCeiling - 0.04f, midZ}, {0.04f, 0.08f, depth - kWall}, c::kFrame);
-  b.Box({midX, kCeiling - 0.04f, kFront - in - 0.01f}, {width - 2 * kWall, 0.08f, 0.04f}, c::kFrame);
+  b.Box({midX, kCeiling - 0.04f, kFront - in - 0.01f}, {width - 2 * kWall, 0.08f, 0.04f},
+        c::kFrame);
   // Roof slab above the ceiling, seen only from above.
   b.Box({midX, kCeiling + 0.16f, midZ}, {width, 0.2f, depth + kWall}, c::kCharcoal);
   // Framed pictures on the left wall above the back corner.
@@ -185,20 +185,21 @@ void Walls(eng::World& world, eng::GameObject* root) {
       {-kDoorHalf - leftEnd, kFacadeTop, kWall});
   box({(kDoorHalf + right + kHalf) * 0.5f, kFacadeTop * 0.5f, kFront},
       {right + kHalf - kDoorHalf, kFacadeTop, kWall});
-  box({0.f, (kDoorTop + kFacadeTop) * 0.5f, kFront}, {kDoorHalf * 2.f, kFacadeTop - kDoorTop, kWall});
+  box({0.f, (kDoorTop + kFacadeTop) * 0.5f, kFront},
+      {kDoorHalf * 2.f, kFacadeTop - kDoorTop, kWall});
   walls->AddComponent<eng::NavModifier>()->walkable = false;
 
   // The panes, one transparent object.
   Batch glass;
   for (const Opening& o : openings)
     if (o.y0 > 0.f)
-      glass.Box({(o.x0 + o.x1) * 0.5f, (o.y0 + o.y1) * 0.5f, kFront}, {o.x1 - o.x0, o.y1 - o.y0, 0.02f},
-                c::kWhite);
+      glass.Box({(o.x0 + o.x1) * 0.5f, (o.y0 + o.y1) * 0.5f, kFront},
+                {o.x1 - o.x0, o.y1 - o.y0, 0.02f}, c::kWhite);
   glass.Emit(world, root, "Windows", MakeMaterial(Look::Glass), false);
 
   // Wall lettering above the back racks.
-  eng::GameObject* letters = Anchor(world, root, "WallLettering",
-                                    {0.f, 2.72f, kBack + kHalf + 0.01f}, Yaw(180.f));
+  eng::GameObject* letters =
+      Anchor(world, root, "WallLettering", {0.f, 2.72f, kBack + kHalf + 0.01f}, Yaw(180.f));
   auto* t = letters->AddComponent<eng::TextMesh>();
   t->text = "SHOES  ·  SOCKS  ·  FLIP-FLOPS  ·  HATS  ·  GLASSES";
   t->fontSize = 0.26f;
@@ -228,7 +229,8 @@ void Awning(eng::World& world, eng::GameObject* root) {
   cloth.Emit(world, root, "Awning", MakeMaterial(Look::Awning));
   Batch arms;
   for (float x : {-width * 0.5f + 0.1f, width * 0.5f - 0.1f}) {
-    arms.Box({x, top - rise * 0.5f - 0.04f, z0 + reach * 0.5f}, {0.04f, 0.04f, len}, c::kCharcoal, tilt);
+    arms.Box({x, top - rise * 0.5f - 0.04f, z0 + reach * 0.5f}, {0.04f, 0.04f, len}, c::kCharcoal,
+             tilt);
     arms.Box({x, top - 0.02f, z0 + 0.03f}, {0.12f, 0.16f, 0.06f}, c::kCharcoal);
   }
   arms.Box({0.f, top, z0 + 0.04f}, {width + 0.1f, 0.08f, 0.08f}, c::kCharcoal);

@@ -36,7 +36,8 @@ struct Kit {
 
 void Tree(Batch& b, const Kit& k, const Vec3& at, float s, bool grate) {
   b.Add(k.trunk, TRS(at + Vec3(0.f, 1.2f * s, 0.f), eng::Identity(), Vec3(s)), c::kBark);
-  const Vec3 crowns[] = {{0.f, 3.1f, 0.f}, {0.5f, 2.7f, 0.3f}, {-0.45f, 2.8f, -0.25f}, {0.1f, 3.6f, -0.1f}};
+  const Vec3 crowns[] = {
+      {0.f, 3.1f, 0.f}, {0.5f, 2.7f, 0.3f}, {-0.45f, 2.8f, -0.25f}, {0.1f, 3.6f, -0.1f}};
   const float sizes[] = {1.15f, 0.85f, 0.8f, 0.7f};
   for (int i = 0; i < 4; ++i)
     b.Add(k.crown, TRS(at + crowns[i] * s, Yaw(37.f * static_cast<float>(i)), Vec3(sizes[i] * s)),
@@ -46,13 +47,17 @@ void Tree(Batch& b, const Kit& k, const Vec3& at, float s, bool grate) {
 
 void Bench(Batch& b, const Vec3& at, float yaw) {
   const eng::Quat r = Yaw(yaw);
-  auto put = [&](const Vec3& p, const Vec3& size, const Vec4& tint, const eng::Quat& extra = eng::Identity()) {
+  auto put = [&](const Vec3& p, const Vec3& size, const Vec4& tint,
+                 const eng::Quat& extra = eng::Identity()) {
     b.Box(at + r * p, size, tint, r * extra);
   };
   const Vec4 slat{0.80f, 0.57f, 0.35f, 1.f};
-  for (int i = 0; i < 3; ++i) put({0.f, 0.45f, -0.15f + 0.14f * static_cast<float>(i)}, {1.7f, 0.04f, 0.11f}, slat);
+  for (int i = 0; i < 3; ++i)
+    put({0.f, 0.45f, -0.15f + 0.14f * static_cast<float>(i)}, {1.7f, 0.04f, 0.11f}, slat);
   const eng::Quat lean = glm::angleAxis(glm::radians(12.f), eng::kRight);
-  for (int i = 0; i < 2; ++i) put({0.f, 0.68f + 0.17f * static_cast<float>(i), 0.2f + 0.03f * static_cast<float>(i)}, {1.7f, 0.12f, 0.04f}, slat, lean);
+  for (int i = 0; i < 2; ++i)
+    put({0.f, 0.68f + 0.17f * static_cast<float>(i), 0.2f + 0.03f * static_cast<float>(i)},
+        {1.7f, 0.12f, 0.04f}, slat, lean);
   for (float x : {-0.7f, 0.7f}) {
     put({x, 0.22f, 0.f}, {0.06f, 0.44f, 0.45f}, c::kCharcoal);
     put({x, 0.62f, 0.22f}, {0.06f, 0.4f, 0.05f}, c::kCharcoal);
@@ -107,7 +112,8 @@ void Ground(eng::World& world, eng::GameObject* root) {
   // Drawn a little past the walkable ends, up to the corner houses.
   const float drawn = kLength + 1.f;
   paving.Box({kMidX, -0.1f, kKerb * 0.5f}, {drawn, 0.2f, kKerb}, c::kWhite);
-  paving.Box({kMidX, -0.1f, (kRoadFar + kFarEdge) * 0.5f}, {drawn, 0.2f, kFarEdge - kRoadFar}, c::kWhite);
+  paving.Box({kMidX, -0.1f, (kRoadFar + kFarEdge) * 0.5f}, {drawn, 0.2f, kFarEdge - kRoadFar},
+             c::kWhite);
   paving.Emit(world, root, "Pavement", MakeMaterial(Look::Paving), false);
   Batch road;
   road.Box({kMidX, -kRoadDrop - 0.1f, (kKerb + kRoadFar) * 0.5f}, {drawn, 0.2f, kRoadFar - kKerb},
@@ -129,15 +135,18 @@ void Ground(eng::World& world, eng::GameObject* root) {
     const float angle = std::atan2(kRoadDrop, run);
     const eng::Quat tilt = glm::angleAxis(side * angle, eng::kRight);
     const Vec3 mid{kMidX, -kRoadDrop * 0.5f, top + side * run * 0.5f};
-    eng::GameObject* ramp =
-        Anchor(world, g, side > 0 ? "KerbRampNear" : "KerbRampFar", mid - tilt * Vec3(0.f, 0.05f, 0.f), tilt);
-    ramp->AddComponent<eng::BoxCollider>(Vec3(kLength, 0.1f, std::sqrt(run * run + kRoadDrop * kRoadDrop)));
+    eng::GameObject* ramp = Anchor(world, g, side > 0 ? "KerbRampNear" : "KerbRampFar",
+                                   mid - tilt * Vec3(0.f, 0.05f, 0.f), tilt);
+    ramp->AddComponent<eng::BoxCollider>(
+        Vec3(kLength, 0.1f, std::sqrt(run * run + kRoadDrop * kRoadDrop)));
   }
 
   // The street's ends and the hedge: the player stays on the street.
   eng::GameObject* edges = Anchor(world, root, "StreetBounds", {0.f, 0.f, 0.f});
-  Blocker(world, edges, "BoundLeft", {kStreetLeft - 0.25f, 2.f, kFarEdge * 0.5f}, {0.5f, 4.f, kFarEdge + 0.6f});
-  Blocker(world, edges, "BoundRight", {kStreetRight + 0.25f, 2.f, kFarEdge * 0.5f}, {0.5f, 4.f, kFarEdge + 0.6f});
+  Blocker(world, edges, "BoundLeft", {kStreetLeft - 0.25f, 2.f, kFarEdge * 0.5f},
+          {0.5f, 4.f, kFarEdge + 0.6f});
+  Blocker(world, edges, "BoundRight", {kStreetRight + 0.25f, 2.f, kFarEdge * 0.5f},
+          {0.5f, 4.f, kFarEdge + 0.6f});
   Blocker(world, edges, "BoundFar", {kMidX, 2.f, kFarEdge + 0.25f}, {kLength + 1.f, 4.f, 0.5f});
 }
 
@@ -148,7 +157,8 @@ void Details(eng::World& world, eng::GameObject* root, const Kit& k) {
   b.Box({kMidX, -0.09f, kRoadFar + 0.1f}, {kLength, 0.2f, 0.2f}, c::kKerbStone);
   const float markY = -kRoadDrop + 0.004f, centreZ = (kKerb + kRoadFar) * 0.5f;
   for (float x = kStreetLeft + 1.f; x < kStreetRight - 1.f; x += 3.f)
-    if (std::abs(x + 0.8f) > 2.6f) b.Box({x + 0.8f, markY, centreZ}, {1.6f, 0.008f, 0.14f}, c::kMarking);
+    if (std::abs(x + 0.8f) > 2.6f)
+      b.Box({x + 0.8f, markY, centreZ}, {1.6f, 0.008f, 0.14f}, c::kMarking);
   for (float z : {kKerb + 0.35f, kRoadFar - 0.35f}) {
     b.Box({(kStreetLeft - 2.f) * 0.5f, markY, z}, {-2.f - kStreetLeft, 0.008f, 0.1f}, c::kMarking);
     b.Box({(kStreetRight + 2.f) * 0.5f, markY, z}, {kStreetRight - 2.f, 0.008f, 0.1f}, c::kMarking);
@@ -158,7 +168,8 @@ void Details(eng::World& world, eng::GameObject* root, const Kit& k) {
 
   // Hedge along the far pavement.
   for (float x = kStreetLeft; x < kStreetRight; x += 4.f)
-    b.Add(mk::BevelBox({4.05f, 0.9f, 0.8f}, 0.15f), TRS({x + 2.f, 0.45f, kFarEdge + 0.4f}), c::kLeafDark);
+    b.Add(mk::BevelBox({4.05f, 0.9f, 0.8f}, 0.15f), TRS({x + 2.f, 0.45f, kFarEdge + 0.4f}),
+          c::kLeafDark);
 
   // Trees, benches, lamps and a post box.
   eng::GameObject* props = Anchor(world, root, "StreetProps", {0.f, 0.f, 0.f});
@@ -185,7 +196,8 @@ void Details(eng::World& world, eng::GameObject* root, const Kit& k) {
     solid({x, 2.f, 12.1f}, {0.26f, 4.f, 0.26f});
   }
   b.Add(mk::Cylinder(0.24f, 1.1f, 10), TRS({-6.3f, 0.55f, 3.9f}), c::kCoral);
-  b.Add(mk::Sphere(0.25f, 10, 5), TRS({-6.3f, 1.1f, 3.9f}, eng::Identity(), {1.f, 0.6f, 1.f}), c::kCoral);
+  b.Add(mk::Sphere(0.25f, 10, 5), TRS({-6.3f, 1.1f, 3.9f}, eng::Identity(), {1.f, 0.6f, 1.f}),
+        c::kCoral);
   b.Box({-6.3f, 0.85f, 3.66f}, {0.26f, 0.04f, 0.02f}, c::kCharcoal);
   solid({-6.3f, 0.6f, 3.9f}, {0.5f, 1.2f, 0.5f});
   // Planters under the shop windows.
@@ -193,7 +205,9 @@ void Details(eng::World& world, eng::GameObject* root, const Kit& k) {
     b.Box({x, 0.25f, 0.42f}, {1.6f, 0.5f, 0.5f}, c::kWalnut);
     b.Box({x, 0.5f, 0.42f}, {1.5f, 0.04f, 0.4f}, {0.40f, 0.30f, 0.22f, 1.f});
     for (int i = 0; i < 3; ++i)
-      b.Add(k.crown, TRS({x - 0.5f + 0.5f * static_cast<float>(i), 0.66f, 0.42f}, Yaw(20.f * static_cast<float>(i)), Vec3(0.26f)),
+      b.Add(k.crown,
+            TRS({x - 0.5f + 0.5f * static_cast<float>(i), 0.66f, 0.42f},
+                Yaw(20.f * static_cast<float>(i)), Vec3(0.26f)),
             i == 1 ? c::kLeaf : c::kLeafDark);
     solid({x, 0.4f, 0.42f}, {1.6f, 0.8f, 0.5f});
   }
@@ -239,8 +253,10 @@ void Neighbourhood(eng::World& world, eng::GameObject* root, const Kit& k) {
   }
   eng::GameObject* g = b.Emit(world, root, "Neighbourhood", MakeMaterial(Look::Paint));
   // The houses on the shop's side are solid.
-  g->AddComponent<eng::BoxCollider>(Vec3(sl - l, 9.f, 10.2f))->SetCenter({(l + sl) * 0.5f, 4.5f, -5.f});
-  g->AddComponent<eng::BoxCollider>(Vec3(r - sr, 9.f, 10.2f))->SetCenter({(sr + r) * 0.5f, 4.5f, -5.f});
+  g->AddComponent<eng::BoxCollider>(Vec3(sl - l, 9.f, 10.2f))
+      ->SetCenter({(l + sl) * 0.5f, 4.5f, -5.f});
+  g->AddComponent<eng::BoxCollider>(Vec3(r - sr, 9.f, 10.2f))
+      ->SetCenter({(sr + r) * 0.5f, 4.5f, -5.f});
   g->AddComponent<eng::NavModifier>()->walkable = false;
 }
 

@@ -19,7 +19,8 @@ using eng::ui::Color;
 
 namespace {
 
-eng::ui::Joystick* Stick(GameObject* hud, const std::string& name, eng::Vec2 anchor, eng::Vec2 pos) {
+eng::ui::Joystick* Stick(GameObject* hud, const std::string& name, eng::Vec2 anchor,
+                         eng::Vec2 pos) {
   auto* base = Icon(hud, name, "stickBase", anchor, pos, {460, 460});
   base->raycastTarget = true;  // the whole disc takes the finger
   GameObject* g = base->gameObject();
@@ -30,7 +31,8 @@ eng::ui::Joystick* Stick(GameObject* hud, const std::string& name, eng::Vec2 anc
 }
 
 // A dark card in the middle of a full-screen dimmer.
-GameObject* Modal(GameObject* hud, const std::string& name, eng::Vec2 size, const std::string& title) {
+GameObject* Modal(GameObject* hud, const std::string& name, eng::Vec2 size,
+                  const std::string& title) {
   GameObject* dim = Fill(hud, name);
   dim->AddComponent<eng::ui::Image>()->color = Color::Hex(0x0B1219, 0.55f);
   auto* card = Panel(dim, name + "Card", {0.5f, 0.5f}, {0, 0}, size, pal::Navy(), 60);
@@ -56,7 +58,8 @@ S* SwitchRow(GameObject* owner, GameObject* card, const std::string& name, const
   GameObject* t = toggle->gameObject();
   auto* onBack = Panel(t, name + "On", {0.5f, 0.5f}, {0, 0}, {280, 110}, pal::Teal(), 55);
   Label(onBack->gameObject(), name + "OnText", "ON", 56, pal::White(), true);
-  auto* offBack = Panel(t, name + "Off", {0.5f, 0.5f}, {0, 0}, {280, 110}, Color::Hex(0x5B6B7B), 55);
+  auto* offBack =
+      Panel(t, name + "Off", {0.5f, 0.5f}, {0, 0}, {280, 110}, Color::Hex(0x5B6B7B), 55);
   Label(offBack->gameObject(), name + "OffText", "OFF", 56, pal::Cream(), true);
   auto* button = t->AddComponent<eng::ui::Button>();
   t->SetName(name + "Switch");
@@ -88,8 +91,8 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   // The description line, above the sticks' reach.
   GameObject* selectable = Fill(hud, "SelectablePanel");
   auto* panel = selectable->AddComponent<game::SelectableUI>();
-  auto* line = Panel(selectable, "DescriptionLine", {0.5f, 1.f}, {0, -620}, {1500, 130},
-                     pal::HudBack(), 65);
+  auto* line =
+      Panel(selectable, "DescriptionLine", {0.5f, 1.f}, {0, -620}, {1500, 130}, pal::HudBack(), 65);
   line->raycastTarget = false;
   panel->description.parent = line->gameObject();
   panel->description.description =
@@ -99,7 +102,8 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   parts.selectable = panel;
 
   // Pause and settings, top right.
-  auto* pauseButton = IconButton(hud, "PauseButton", "pause", {1.f, 0.f}, {-50, 50}, 130, {1.f, 0.f});
+  auto* pauseButton =
+      IconButton(hud, "PauseButton", "pause", {1.f, 0.f}, {-50, 50}, 130, {1.f, 0.f});
   auto* settingsButton =
       IconButton(hud, "SettingsButton", "gear", {1.f, 0.f}, {-210, 50}, 130, {1.f, 0.f});
 
@@ -129,13 +133,16 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   auto* sound = SwitchRow<game::AudioSourceSwitch>(hud, settingsCard, "Sound", "Sound effects", 410,
                                                    game::DataNames::sound);
   sound->audioMixer = audio ? audio->mixer(eng::AudioSystem::kEffectsMixer) : nullptr;
-  SwitchRow<game::FpsSwitch>(hud, settingsCard, "Fps", "60 frames per second", 560, game::DataNames::fps);
-  SwitchRow<game::ShadowSwitch>(hud, settingsCard, "Shadow", "Shadows", 710, game::DataNames::shadow);
+  SwitchRow<game::FpsSwitch>(hud, settingsCard, "Fps", "60 frames per second", 560,
+                             game::DataNames::fps);
+  SwitchRow<game::ShadowSwitch>(hud, settingsCard, "Shadow", "Shadows", 710,
+                                game::DataNames::shadow);
 
   GameObject* sensRow = Node(settingsCard, "SensivityRow", {0.5f, 0.f}, {0, 860}, {1100, 130});
   Label(Node(sensRow, "SensivityLabelRow", {0.f, 0.5f}, {0, 0}, {500, 130}, {0.f, 0.5f}),
         "SensivityLabel", "Look speed", 64, pal::Cream(), false, eng::ui::TextAlign::Left);
-  GameObject* sliderObj = Node(sensRow, "SensivitySlider", {1.f, 0.5f}, {0, 0}, {560, 70}, {1.f, 0.5f});
+  GameObject* sliderObj =
+      Node(sensRow, "SensivitySlider", {1.f, 0.5f}, {0, 0}, {560, 70}, {1.f, 0.5f});
   sliderObj->AddComponent<eng::ui::Image>()->color = Color::Hex(0x000000, 0.0f);
   auto* slider = sliderObj->AddComponent<eng::ui::Slider>();
   slider->minValue = 30;

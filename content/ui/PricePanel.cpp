@@ -54,11 +54,12 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   GameObject* card = cardImg->gameObject();
   Label(Node(card, "PriceTitleRow", {0.5f, 0.f}, {0, 105}, {1200, 140}), "PriceTitle",
         "Set the price", 88, pal::Cream(), true);
-  auto* close = IconButton(card, "PriceCloseButton", "cross", {1.f, 0.f}, {-50, 45}, 130, {1.f, 0.f});
+  auto* close =
+      IconButton(card, "PriceCloseButton", "cross", {1.f, 0.f}, {-50, 45}, 130, {1.f, 0.f});
 
   // The product's picture on a lighter tile.
-  auto* frame = Panel(card, "PricePictureFrame", {0.f, 0.f}, {80, 200}, {540, 540}, pal::NavyLight(),
-                      54, {0.f, 0.f});
+  auto* frame = Panel(card, "PricePictureFrame", {0.f, 0.f}, {80, 200}, {540, 540},
+                      pal::NavyLight(), 54, {0.f, 0.f});
   frame->raycastTarget = false;
   auto* icon = Icon(frame->gameObject(), "PriceIcon", "", {0.5f, 0.5f}, {0, 0}, {440, 440});
   icon->color = pal::White();
@@ -68,18 +69,20 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   auto* pill = Panel(info, "PriceValuePill", {0.f, 0.f}, {0, 0}, {kRowWidth, 210}, pal::NavyLight(),
                      50, {0.f, 0.f});
   pill->raycastTarget = false;
-  Label(Node(pill->gameObject(), "PriceValueLabelRow", {0.f, 0.5f}, {50, 0}, {500, 120}, {0.f, 0.5f}),
-        "PriceValueLabel", "Selling price", 60, pal::Muted(), false, TextAlign::Left);
-  auto* priceTxt =
-      Label(Node(pill->gameObject(), "PriceValueRow", {1.f, 0.5f}, {-50, 0}, {700, 180}, {1.f, 0.5f}),
-            "PriceValueText", "0.00", 124, pal::Gold(), true, TextAlign::Right);
+  Label(
+      Node(pill->gameObject(), "PriceValueLabelRow", {0.f, 0.5f}, {50, 0}, {500, 120}, {0.f, 0.5f}),
+      "PriceValueLabel", "Selling price", 60, pal::Muted(), false, TextAlign::Left);
+  auto* priceTxt = Label(
+      Node(pill->gameObject(), "PriceValueRow", {1.f, 0.5f}, {-50, 0}, {700, 180}, {1.f, 0.5f}),
+      "PriceValueText", "0.00", 124, pal::Gold(), true, TextAlign::Right);
   auto* costTxt = AmountRow(info, "PriceCost", "Cost", 235, "PriceCostText");
   auto* marketTxt = AmountRow(info, "PriceMarket", "Market price", 335, "PriceMarketText");
   auto* profitTxt = AmountRow(info, "PriceProfit", "Profit per unit", 435, "PriceProfitText");
 
   // The slider between the step buttons. The last tenth of its track costs energy: a strip
   // under the track and a bolt above it say so.
-  GameObject* sliderRow = Node(card, "PriceSliderRow", {0.f, 0.f}, {80, 800}, {1840, 150}, {0.f, 0.f});
+  GameObject* sliderRow =
+      Node(card, "PriceSliderRow", {0.f, 0.f}, {80, 800}, {1840, 150}, {0.f, 0.f});
   auto* minus = StepButton(sliderRow, "PriceMinusButton", "minus", {0.f, 0.5f}, {0.f, 0.5f});
   auto* plus = StepButton(sliderRow, "PricePlusButton", "plus", {1.f, 0.5f}, {1.f, 0.5f});
   constexpr float kTrack = 1420;
@@ -112,11 +115,12 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   Icon(energyObj, "PriceEnergyIcon", "energy", {0.f, 0.5f}, {80, 0}, {112, 112});
   Label(Node(energyObj, "PriceEnergyLabelRow", {0.f, 0.5f}, {150, 0}, {260, 110}, {0.f, 0.5f}),
         "PriceEnergyLabel", "Energy", 56, pal::Muted(), false, TextAlign::Left);
-  auto* energyTxt = Label(Node(energyObj, "PriceEnergyRow", {1.f, 0.5f}, {-55, 0}, {150, 120}, {1.f, 0.5f}),
-                          "PriceEnergyText", "0", 84, pal::Cream(), true, TextAlign::Right);
+  auto* energyTxt =
+      Label(Node(energyObj, "PriceEnergyRow", {1.f, 0.5f}, {-55, 0}, {150, 120}, {1.f, 0.5f}),
+            "PriceEnergyText", "0", 84, pal::Cream(), true, TextAlign::Right);
 
-  auto* ok = TextButton(card, "PriceOkButton", "OK", {1.f, 1.f}, {-80, -70}, {560, 150}, pal::Teal(),
-                        80, {1.f, 1.f});
+  auto* ok = TextButton(card, "PriceOkButton", "OK", {1.f, 1.f}, {-80, -70}, {560, 150},
+                        pal::Teal(), 80, {1.f, 1.f});
 
   panel->okeyButton = ok;
   panel->flashButton = flash;
@@ -129,7 +133,8 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   panel->slider = slider;
 
   // A drag lands on whole tenths, so prices read like prices; the step buttons keep to them.
-  slider->onValueChanged.Add([panel](float v) { panel->OnValueChanged(std::round(v * 10.f) / 10.f); });
+  slider->onValueChanged.Add(
+      [panel](float v) { panel->OnValueChanged(std::round(v * 10.f) / 10.f); });
   ok->onClick.Add([panel] { panel->Save(); });
   flash->onClick.Add([panel] { panel->Flash(); });
   close->onClick.Add([panel] { panel->Close(); });

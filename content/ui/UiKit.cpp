@@ -57,7 +57,8 @@ w::Image* Icon(GameObject* parent, const std::string& name, const std::string& s
 }
 
 w::Button* TextButton(GameObject* parent, const std::string& name, const std::string& label,
-                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize, Vec2 pivot) {
+                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize,
+                      Vec2 pivot) {
   auto* back = Panel(parent, name, anchor, pos, size, color, size.y * 0.5f, pivot);
   back->shadow = true;
   GameObject* g = back->gameObject();

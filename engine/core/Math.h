@@ -2,8 +2,8 @@
 // World units, right-handed, +Y up. An object looks along its local -Z ("forward").
 #define GLM_FORCE_RADIANS
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace eng {
 

@@ -28,9 +28,15 @@ void WaitAwaiter::await_suspend(std::coroutine_handle<> h) {
   r->wait = kind;
   r->until = until;
   switch (kind) {
-    case WaitKind::Seconds: r->wakeAt = s->time().time + seconds; break;
-    case WaitKind::RealSeconds: r->wakeAt = s->time().unscaledTime + seconds; break;
-    default: r->wakeAt = 0; break;
+    case WaitKind::Seconds:
+      r->wakeAt = s->time().time + seconds;
+      break;
+    case WaitKind::RealSeconds:
+      r->wakeAt = s->time().unscaledTime + seconds;
+      break;
+    default:
+      r->wakeAt = 0;
+      break;
   }
 }
 
@@ -144,11 +150,16 @@ void Scheduler::ResumeFrame() {
     // Frame waits last at least until the next frame, wherever in a frame they began.
     if (r.suspendedFrame >= t.frameCount) return false;
     switch (r.wait) {
-      case WaitKind::NextFrame: return true;
-      case WaitKind::Seconds: return t.time >= r.wakeAt;
-      case WaitKind::RealSeconds: return t.unscaledTime >= r.wakeAt;
-      case WaitKind::Until: return !r.until || r.until();
-      default: return false;
+      case WaitKind::NextFrame:
+        return true;
+      case WaitKind::Seconds:
+        return t.time >= r.wakeAt;
+      case WaitKind::RealSeconds:
+        return t.unscaledTime >= r.wakeAt;
+      case WaitKind::Until:
+        return !r.until || r.until();
+      default:
+        return false;
     }
   });
 }

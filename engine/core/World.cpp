@@ -83,7 +83,8 @@ void World::Activate(Component* c) {
     c->enableCalled_ = true;
     c->OnEnable();
   }
-  if (!c->started_ && std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+  if (!c->started_ &&
+      std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
     pendingStart_.push_back(c);
 }
 
@@ -155,7 +156,6 @@ GameObject* World::CreateObject(std::string name, GameObject* parent) {
   return raw;
 }
 
-
 void World::Collect(GameObject& g, std::vector<GameObject*>& out) {
   out.push_back(&g);
   for (auto& ch : g.children_) Collect(*ch, out);
@@ -165,30 +165,29 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
   CloneMap map;
   std::vector<Component*> comps;
   // Copy the tree node by node, then give it to the world.
-  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy =
-      [&](const GameObject& src) {
-        auto g = std::make_unique<GameObject>(src.name());
-        map.Add(&src, g.get());
-        g->active_ = src.active_;
-        g->layer = src.layer;
-        g->localPosition = src.localPosition;
-        g->localRotation = src.localRotation;
-        g->localScale = src.localScale;
-        for (auto& c : src.components_) {
-          if (c->destroyed_) continue;
-          auto cc = c->Clone();
-          cc->gameObject_ = g.get();
-          map.Add(c.get(), cc.get());
-          comps.push_back(cc.get());
-          g->components_.push_back(std::move(cc));
-        }
-        for (auto& ch : src.children_) {
-          auto child = copy(*ch);
-          child->parent_ = g.get();
-          g->children_.push_back(std::move(child));
-        }
-        return g;
-      };
+  std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& src) {
+    auto g = std::make_unique<GameObject>(src.name());
+    map.Add(&src, g.get());
+    g->active_ = src.active_;
+    g->layer = src.layer;
+    g->localPosition = src.localPosition;
+    g->localRotation = src.localRotation;
+    g->localScale = src.localScale;
+    for (auto& c : src.components_) {
+      if (c->destroyed_) continue;
+      auto cc = c->Clone();
+      cc->gameObject_ = g.get();
+      map.Add(c.get(), cc.get());
+      comps.push_back(cc.get());
+      g->components_.push_back(std::move(cc));
+    }
+    for (auto& ch : src.children_) {
+      auto child = copy(*ch);
+      child->parent_ = g.get();
+      g->children_.push_back(std::move(child));
+    }
+    return g;
+  };
   auto root = copy(tmpl);
   std::vector<GameObject*> nodes;
   Collect(*root, nodes);

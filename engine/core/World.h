@@ -85,8 +85,8 @@ class World {
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const {
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ &&
-                                         (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         return t;
     return nullptr;
   }
@@ -94,8 +94,8 @@ class World {
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
     for (Component* c : components_)
-      if (auto* t = dynamic_cast<T*>(c); t && !c->destroyed_ &&
-                                         (includeInactive || c->gameObject()->activeInHierarchy()))
+      if (auto* t = dynamic_cast<T*>(c);
+          t && !c->destroyed_ && (includeInactive || c->gameObject()->activeInHierarchy()))
         out.push_back(t);
     return out;
   }

@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <set>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace eng {

@@ -48,7 +48,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     const long n = std::ftell(f);
     std::fseek(f, 0, SEEK_SET);
     font->ttf.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
-    const std::size_t got = font->ttf.empty() ? 0 : std::fread(font->ttf.data(), 1, font->ttf.size(), f);
+    const std::size_t got =
+        font->ttf.empty() ? 0 : std::fread(font->ttf.data(), 1, font->ttf.size(), f);
     std::fclose(f);
     if (got != font->ttf.size() || got == 0) {
       if (error) *error = "cannot read font " + path;
@@ -58,7 +59,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     if (error) *error = "cannot open font " + path;
     return false;
   }
-  if (!stbtt_InitFont(&font->info, font->ttf.data(), stbtt_GetFontOffsetForIndex(font->ttf.data(), 0))) {
+  if (!stbtt_InitFont(&font->info, font->ttf.data(),
+                      stbtt_GetFontOffsetForIndex(font->ttf.data(), 0))) {
     if (error) *error = "not a TrueType font: " + path;
     return false;
   }
@@ -81,7 +83,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
       const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
       if (gi == 0 && cp != ' ') continue;
       Baked b{cp, nullptr, 0, 0, 0, 0};
-      b.sdf = stbtt_GetGlyphSDF(&info, bakeScale_, gi, kPadding, 128, 128.f / kPadding, &b.w, &b.h, &b.xoff, &b.yoff);
+      b.sdf = stbtt_GetGlyphSDF(&info, bakeScale_, gi, kPadding, 128, 128.f / kPadding, &b.w, &b.h,
+                                &b.xoff, &b.yoff);
       int adv = 0, lsb = 0;
       stbtt_GetGlyphHMetrics(&info, gi, &adv, &lsb);
       Glyph g{};
@@ -93,7 +96,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
   // Shelf packing, tallest first.
   std::vector<std::size_t> order(baked.size());
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return baked[a].h > baked[b].h; });
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return baked[a].h > baked[b].h; });
   struct Place {
     int x, y;
   };
@@ -120,8 +124,9 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     Glyph& g = glyphs_[b.cp];
     if (!b.sdf) continue;
     for (int row = 0; row < b.h; ++row)
-      std::copy_n(b.sdf + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
-                  pixels_.begin() + static_cast<std::ptrdiff_t>((at[i].y + row) * width_ + at[i].x));
+      std::copy_n(
+          b.sdf + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+          pixels_.begin() + static_cast<std::ptrdiff_t>((at[i].y + row) * width_ + at[i].x));
     // stb's offsets are y-down from the baseline; the layout works y-up.
     g.x0 = static_cast<float>(b.xoff);
     g.x1 = static_cast<float>(b.xoff + b.w);
@@ -144,8 +149,8 @@ const FontAtlas::Glyph* FontAtlas::Find(std::uint32_t cp) const {
   return it == glyphs_.end() ? nullptr : &it->second;
 }
 
-void FontAtlas::Layout(std::string_view text, float fontSize, TextAlignment align, std::vector<GlyphQuad>& out,
-                       Vec2& lo, Vec2& hi) const {
+void FontAtlas::Layout(std::string_view text, float fontSize, TextAlignment align,
+                       std::vector<GlyphQuad>& out, Vec2& lo, Vec2& hi) const {
   lo = Vec2(0.f);
   hi = Vec2(0.f);
   if (!font_ || text.empty()) return;
@@ -167,20 +172,27 @@ void FontAtlas::Layout(std::string_view text, float fontSize, TextAlignment alig
       const std::uint32_t cp = NextCodepoint(line, k);
       const Glyph* g = Find(cp);
       if (!g) continue;
-      if (prev >= 0) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, g->index)) * bakeScale_;
+      if (prev >= 0)
+        pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, g->index)) *
+               bakeScale_;
       if (g->x1 > g->x0)
-        out.push_back({Vec2(pen + g->x0, baseline + g->y0) * s, Vec2(pen + g->x1, baseline + g->y1) * s,
-                       {g->u0, g->v0}, {g->u1, g->v1}});
+        out.push_back({Vec2(pen + g->x0, baseline + g->y0) * s,
+                       Vec2(pen + g->x1, baseline + g->y1) * s,
+                       {g->u0, g->v0},
+                       {g->u1, g->v1}});
       pen += g->advance;
       prev = g->index;
     }
     const float w = pen * s;
-    const float shift = align == TextAlignment::Left ? 0.f : align == TextAlignment::Center ? -w * 0.5f : -w;
+    const float shift = align == TextAlignment::Left     ? 0.f
+                        : align == TextAlignment::Center ? -w * 0.5f
+                                                         : -w;
     for (std::size_t q = start; q < out.size(); ++q) {
       out[q].p0.x += shift;
       out[q].p1.x += shift;
     }
-    const Vec2 lineLo(shift, (baseline + descentPx_) * s), lineHi(shift + w, (baseline + ascentPx_) * s);
+    const Vec2 lineLo(shift, (baseline + descentPx_) * s),
+        lineHi(shift + w, (baseline + ascentPx_) * s);
     lo = first ? lineLo : glm::min(lo, lineLo);
     hi = first ? lineHi : glm::max(hi, lineHi);
     first = false;

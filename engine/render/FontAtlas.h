@@ -29,8 +29,8 @@ class FontAtlas {
 
   // Quads of `text` with lines `fontSize` apart, aligned about x = 0 and centred on y = 0.
   // Appends to `out`; returns the extents of the block (min, max) through `lo` and `hi`.
-  void Layout(std::string_view utf8, float fontSize, TextAlignment align, std::vector<GlyphQuad>& out,
-              Vec2& lo, Vec2& hi) const;
+  void Layout(std::string_view utf8, float fontSize, TextAlignment align,
+              std::vector<GlyphQuad>& out, Vec2& lo, Vec2& hi) const;
 
   int width() const { return width_; }
   int height() const { return height_; }

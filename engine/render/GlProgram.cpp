@@ -30,7 +30,8 @@ Program::~Program() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool Program::Build(const char* name, const char* vertexSrc, const char* fragmentSrc, std::string* error) {
+bool Program::Build(const char* name, const char* vertexSrc, const char* fragmentSrc,
+                    std::string* error) {
   std::string log;
   GLuint vs = Compile(GL_VERTEX_SHADER, vertexSrc, &log);
   if (!vs) {

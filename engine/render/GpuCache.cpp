@@ -20,7 +20,9 @@ static_assert(sizeof(Vertex) == 36);
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); }
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+}
 
 // Normals averaged over every vertex at the same place, so that an outline pushed out along
 // them stays closed at the corners of flat-shaded meshes.
@@ -51,9 +53,12 @@ void BindInstanceAttributes(GLuint buffer, std::size_t first) {
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
   const std::size_t base = first * sizeof(InstanceData);
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, model) + i * 16));
-  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, color)));
-  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(InstanceData, emission)));
+    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, model) + i * 16));
+  glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(InstanceData, color)));
+  glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
+                        Offset(base + offsetof(InstanceData, emission)));
 }
 
 MeshCache::~MeshCache() {
@@ -71,7 +76,8 @@ void MeshCache::Free(GpuMesh& gm) {
 GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, std::uint64_t frame) {
   GpuMesh& gm = map_[mesh.get()];
   // The same address may now hold another mesh; the control block tells them apart.
-  const bool same = gm.vao && !gm.owner.owner_before(mesh) && !mesh.owner_before(gm.owner) && !gm.owner.expired();
+  const bool same =
+      gm.vao && !gm.owner.owner_before(mesh) && !mesh.owner_before(gm.owner) && !gm.owner.expired();
   if (!same) {
     Free(gm);
     gm.owner = mesh;
@@ -98,7 +104,8 @@ void MeshCache::Upload(GpuMesh& gm, const Mesh& m) {
   glBindVertexArray(gm.vao);
   glGenBuffers(1, &gm.vbo);
   glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)), verts.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(Vertex)),
+               verts.data(), GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(Vertex));
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(Vertex, pos)));
@@ -116,10 +123,12 @@ void MeshCache::Upload(GpuMesh& gm, const Mesh& m) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
   if (m.positions.size() <= 0xFFFF) {
     std::vector<std::uint16_t> idx(m.indices.begin(), m.indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+                 GL_STATIC_DRAW);
     gm.indexType = GL_UNSIGNED_SHORT;
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4), m.indices.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * 4),
+                 m.indices.data(), GL_STATIC_DRAW);
     gm.indexType = GL_UNSIGNED_INT;
   }
   gm.indexCount = static_cast<GLsizei>(m.indices.size());
@@ -138,7 +147,8 @@ GLuint MeshCache::OutlineVao(GpuMesh& gm) {
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), Offset(offsetof(Vertex, pos)));
   glGenBuffers(1, &gm.smoothVbo);
   glBindBuffer(GL_ARRAY_BUFFER, gm.smoothVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(smooth.size() * sizeof(Vec3)), smooth.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(smooth.size() * sizeof(Vec3)),
+               smooth.data(), GL_STATIC_DRAW);
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), Offset(0));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
@@ -180,13 +190,16 @@ GLuint TextureCache::Get(const Picture* p, std::uint64_t frame) {
     return white();
   GpuTexture& t = map_[p];
   t.lastUsed = frame;
-  if (t.tex && t.width == p->width && t.height == p->height && t.pixels == p->rgba.data()) return t.tex;
+  if (t.tex && t.width == p->width && t.height == p->height && t.pixels == p->rgba.data())
+    return t.tex;
   if (!t.tex) glGenTextures(1, &t.tex);
   glBindTexture(GL_TEXTURE_2D, t.tex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p->rgba.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p->width, p->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               p->rgba.data());
   glGenerateMipmap(GL_TEXTURE_2D);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

@@ -6,11 +6,13 @@
 
 namespace eng {
 
-std::unique_ptr<RenderTestWindow> RenderTestWindow::Create(int width, int height, std::string* error) {
+std::unique_ptr<RenderTestWindow> RenderTestWindow::Create(int width, int height,
+                                                           std::string* error) {
   std::unique_ptr<RenderTestWindow> w(new RenderTestWindow());
   // EGL gives an ES context on X11 and Wayland alike; GLX is the fallback.
   for (int attempt = 0; attempt < 2 && !w->context_; ++attempt) {
-    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, (attempt == 0) == (std::getenv("ST_GLX") == nullptr) ? "1" : "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL,
+                (attempt == 0) == (std::getenv("ST_GLX") == nullptr) ? "1" : "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       if (error) *error = std::string("SDL video: ") + SDL_GetError();
       return nullptr;
@@ -21,8 +23,8 @@ std::unique_ptr<RenderTestWindow> RenderTestWindow::Create(int width, int height
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-    w->window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, width, height,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
+    w->window_ = SDL_CreateWindow("render test", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                  width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (w->window_) w->context_ = SDL_GL_CreateContext(static_cast<SDL_Window*>(w->window_));
     if (!w->context_) {
       if (error) *error = std::string("GL ES 3 context: ") + SDL_GetError();

@@ -17,10 +17,10 @@ namespace eng {
 
 namespace {
 
-constexpr std::uint64_t kSweepEvery = 240;       // frames between cache clean-ups
-constexpr std::uint64_t kTextureMaxAge = 1800;   // frames a texture may stay unused
-constexpr std::uint64_t kMeshMaxAge = ~0ull;     // meshes stay while their owner lives
-constexpr float kLargeRadius = 3.f;              // world units: a floor, a wall
+constexpr std::uint64_t kSweepEvery = 240;      // frames between cache clean-ups
+constexpr std::uint64_t kTextureMaxAge = 1800;  // frames a texture may stay unused
+constexpr std::uint64_t kMeshMaxAge = ~0ull;    // meshes stay while their owner lives
+constexpr float kLargeRadius = 3.f;             // world units: a floor, a wall
 
 // The shaders work in gamma 2 (a square instead of the sRGB curve); colours given to them match.
 Vec3 Linear(const Vec3& srgb) { return srgb * srgb; }
@@ -88,7 +88,9 @@ Renderer::~Renderer() {
 std::unique_ptr<Renderer> Renderer::Create(std::string* error, const RenderSettings& settings) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || !std::strstr(version, "OpenGL ES 3")) {
-    if (error) *error = std::string("an OpenGL ES 3 context is needed, found: ") + (version ? version : "none");
+    if (error)
+      *error =
+          std::string("an OpenGL ES 3 context is needed, found: ") + (version ? version : "none");
     return nullptr;
   }
   auto impl = std::make_unique<Impl>();
@@ -102,15 +104,18 @@ const RenderStats& Renderer::stats() const { return impl_->stats; }
 void Renderer::InvalidateTexture(const Picture* p) { impl_->textures.Invalidate(p); }
 void Renderer::Render(World& world, int width, int height) { impl_->Render(world, width, height); }
 
-Renderer::Impl::LitVariant* Renderer::Impl::Lit(bool textured, int shadowMode, int step, std::string* error) {
+Renderer::Impl::LitVariant* Renderer::Impl::Lit(bool textured, int shadowMode, int step,
+                                                std::string* error) {
   LitVariant& v = litVariants[textured ? 1 : 0][shadowMode][step];
   if (v.tried) return v.program ? &v : nullptr;
   v.tried = true;
   char defines[128];
-  std::snprintf(defines, sizeof defines,
-                "#version 300 es\n#define TEXTURED %d\n#define POINT_LIGHTS %d\n#define SHADOW_MODE %d\n",
-                textured ? 1 : 0, shaders::kPointLightSteps[step], shadowMode);
-  const std::string vs = std::string(defines) + shaders::kLitVs, fs = std::string(defines) + shaders::kLitFs;
+  std::snprintf(
+      defines, sizeof defines,
+      "#version 300 es\n#define TEXTURED %d\n#define POINT_LIGHTS %d\n#define SHADOW_MODE %d\n",
+      textured ? 1 : 0, shaders::kPointLightSteps[step], shadowMode);
+  const std::string vs = std::string(defines) + shaders::kLitVs,
+                    fs = std::string(defines) + shaders::kLitFs;
   auto p = std::make_unique<gl::Program>();
   std::string err;
   if (!p->Build("lit", vs.c_str(), fs.c_str(), &err)) {
@@ -142,8 +147,9 @@ Renderer::Impl::LitVariant* Renderer::Impl::Lit(bool textured, int shadowMode, i
 bool Renderer::Impl::Init(std::string* error) {
   const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const std::string name = rendererName ? rendererName : "";
-  softwareGl = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
-               name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
+  softwareGl =
+      name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+      name.find("SwiftShader") != std::string::npos || name.find("swrast") != std::string::npos;
   textures.trilinear = !softwareGl;
   if (!Lit(false, 0, 0, error) || !Lit(true, 0, 0, error) ||
       !depth.Build("depth", shaders::kDepthVs, shaders::kDepthFs, error) ||
@@ -152,10 +158,12 @@ bool Renderer::Impl::Init(std::string* error) {
       !quad.Build("quad", shaders::kQuadVs, shaders::kQuadFs, error))
     return false;
   uDepth = {depth.Uniform("uViewProj")};
-  uSky = {sky.Uniform("uViewProj"), sky.Uniform("uTop"),   sky.Uniform("uHorizon"), sky.Uniform("uGround"),
-          sky.Uniform("uSunColor"), sky.Uniform("uToSun"), sky.Uniform("uSunCos"),  sky.Uniform("uSun")};
-  uOutline = {outline.Uniform("uModel"),    outline.Uniform("uNormalMat"), outline.Uniform("uViewProj"),
-              outline.Uniform("uViewport"), outline.Uniform("uWidth"),     outline.Uniform("uColor")};
+  uSky = {sky.Uniform("uViewProj"), sky.Uniform("uTop"),      sky.Uniform("uHorizon"),
+          sky.Uniform("uGround"),   sky.Uniform("uSunColor"), sky.Uniform("uToSun"),
+          sky.Uniform("uSunCos"),   sky.Uniform("uSun")};
+  uOutline = {outline.Uniform("uModel"),    outline.Uniform("uNormalMat"),
+              outline.Uniform("uViewProj"), outline.Uniform("uViewport"),
+              outline.Uniform("uWidth"),    outline.Uniform("uColor")};
   uQuad = {quad.Uniform("uViewProj"), quad.Uniform("uTex"), quad.Uniform("uDistanceField")};
 
   glGenBuffers(1, &instanceVbo);
@@ -166,11 +174,14 @@ bool Renderer::Impl::Init(std::string* error) {
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
   const auto stride = static_cast<GLsizei>(sizeof(QuadVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, pos)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, pos)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, uv)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(QuadVertex, color)));
   glBindVertexArray(0);
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   MakeSkyDome();
@@ -193,21 +204,25 @@ void Renderer::Impl::MakeSkyDome() {
   }
   for (int r = 0; r < kRings; ++r)
     for (int k = 0; k < kSeg; ++k) {
-      const auto a = static_cast<std::uint16_t>(r * (kSeg + 1) + k), b = static_cast<std::uint16_t>(a + kSeg + 1);
-      idx.insert(idx.end(), {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1), b,
-                             static_cast<std::uint16_t>(b + 1)});
+      const auto a = static_cast<std::uint16_t>(r * (kSeg + 1) + k),
+                 b = static_cast<std::uint16_t>(a + kSeg + 1);
+      idx.insert(idx.end(),
+                 {a, b, static_cast<std::uint16_t>(a + 1), static_cast<std::uint16_t>(a + 1), b,
+                  static_cast<std::uint16_t>(b + 1)});
     }
   skyIndexCount = static_cast<GLsizei>(idx.size());
   glGenVertexArrays(1, &skyVao);
   glBindVertexArray(skyVao);
   glGenBuffers(1, &skyVbo);
   glBindBuffer(GL_ARRAY_BUFFER, skyVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dirs.size() * sizeof(float)), dirs.data(),
+               GL_STATIC_DRAW);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
   glGenBuffers(1, &skyIbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, skyIbo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * 2), idx.data(),
+               GL_STATIC_DRAW);
   const float corners[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
   glGenVertexArrays(1, &sunVao);
   glBindVertexArray(sunVao);
@@ -227,7 +242,8 @@ void Renderer::Impl::FreeTarget(Target& t) {
 }
 
 bool Renderer::Impl::EnsureTarget(Target& t, int w, int h, int samples, GLenum format, bool depth) {
-  if (t.fbo && t.w == w && t.h == h && t.samples == samples && t.format == format && (t.depth != 0) == depth)
+  if (t.fbo && t.w == w && t.h == h && t.samples == samples && t.format == format &&
+      (t.depth != 0) == depth)
     return true;
   FreeTarget(t);
   glGenFramebuffers(1, &t.fbo);
@@ -240,7 +256,8 @@ bool Renderer::Impl::EnsureTarget(Target& t, int w, int h, int samples, GLenum f
     glGenRenderbuffers(1, &t.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              t.depth);
   }
   const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   if (!ok) {
@@ -259,8 +276,10 @@ GLenum Renderer::Impl::CallerFormat(GLint callerFbo) {
   GLint alphaBits = 8, redBits = 8;
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFbo));
   const GLenum attachment = callerFbo == 0 ? GL_BACK : GL_COLOR_ATTACHMENT0;
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &redBits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                        GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, attachment,
+                                        GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &redBits);
   return redBits < 8 ? GL_RGB565 : alphaBits > 0 ? GL_RGBA8 : GL_RGB8;
 }
 
@@ -271,7 +290,8 @@ bool Renderer::Impl::EnsureShadowMap(int size) {
     glGenFramebuffers(1, &shadowFbo);
   }
   glBindTexture(GL_TEXTURE_2D, shadowTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -287,18 +307,22 @@ bool Renderer::Impl::EnsureShadowMap(int size) {
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-GLuint Renderer::Impl::TextureOf(World& world, const std::string& path, const std::shared_ptr<const Picture>& p) {
+GLuint Renderer::Impl::TextureOf(World& world, const std::string& path,
+                                 const std::shared_ptr<const Picture>& p) {
   if (p) return textures.Get(p.get(), frame);
   if (path.empty()) return textures.white();
   const Picture* pic = world.registry.Asset<Picture>(path);
-  if (!pic && std::find(missingTextures.begin(), missingTextures.end(), path) == missingTextures.end()) {
+  if (!pic &&
+      std::find(missingTextures.begin(), missingTextures.end(), path) == missingTextures.end()) {
     std::fprintf(stderr, "renderer: no picture \"%s\" in the registry\n", path.c_str());
     missingTextures.push_back(path);
   }
   return textures.Get(pic, frame);
 }
 
-GLuint Renderer::Impl::TextureOf(World& world, const Material& m) { return TextureOf(world, m.texture, m.picture); }
+GLuint Renderer::Impl::TextureOf(World& world, const Material& m) {
+  return TextureOf(world, m.texture, m.picture);
+}
 
 // ---- The frame --------------------------------------------------------------------------
 
@@ -332,11 +356,14 @@ void Renderer::Impl::Render(World& world, int width, int height) {
     settings.msaaSamples = 0;
   }
   if (!msaa) FreeTarget(msaaTarget);
-  // The smaller picture is stretched over the frame; with multisampling it is resolved into it first.
+  // The smaller picture is stretched over the frame; with multisampling it is resolved into it
+  // first.
   const bool small = scaled && EnsureTarget(smallTarget, iw, ih, 0, format, !msaa);
   if (!small) FreeTarget(smallTarget);
   const int dw = small || msaa ? iw : width, dh = small || msaa ? ih : height;
-  const GLuint drawFbo = msaa ? msaaTarget.fbo : small ? smallTarget.fbo : static_cast<GLuint>(callerFbo);
+  const GLuint drawFbo = msaa    ? msaaTarget.fbo
+                         : small ? smallTarget.fbo
+                                 : static_cast<GLuint>(callerFbo);
 
   if (cam) {
     const float aspect = static_cast<float>(dw) / static_cast<float>(dh);
@@ -390,13 +417,15 @@ void Renderer::Impl::Render(World& world, int width, int height) {
 
   if (msaa) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget.fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, small ? smallTarget.fbo : static_cast<GLuint>(callerFbo));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
+                      small ? smallTarget.fbo : static_cast<GLuint>(callerFbo));
     glBlitFramebuffer(0, 0, iw, ih, 0, 0, iw, ih, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (!resolveChecked) {
       resolveChecked = true;
       std::string error;
       if (!gl::CheckError("resolve", &error)) {
-        std::fprintf(stderr, "renderer: cannot resolve multisampling (%s); drawing without it\n", error.c_str());
+        std::fprintf(stderr, "renderer: cannot resolve multisampling (%s); drawing without it\n",
+                     error.c_str());
         settings.msaaSamples = 0;
       }
     }
@@ -429,7 +458,9 @@ void Renderer::Impl::Render(World& world, int width, int height) {
     meshes.Sweep(frame, kMeshMaxAge);
     textures.Sweep(frame, kTextureMaxAge);
     for (auto it = textCache.begin(); it != textCache.end();)
-      it = (it->second.life.expired() || frame - it->second.lastUsed > kSweepEvery) ? textCache.erase(it) : std::next(it);
+      it = (it->second.life.expired() || frame - it->second.lastUsed > kSweepEvery)
+               ? textCache.erase(it)
+               : std::next(it);
   }
 }
 
@@ -442,8 +473,8 @@ void Renderer::Impl::SetupSun(World& world, const Camera& cam) {
         sun = l;
         break;
       }
-  shadowsOn = sun && sun->shadows != LightShadows::None && sun->intensity > 0.f && settings.shadowMapSize > 0 &&
-              settings.shadowDistance > 0.f;
+  shadowsOn = sun && sun->shadows != LightShadows::None && sun->intensity > 0.f &&
+              settings.shadowMapSize > 0 && settings.shadowDistance > 0.f;
   if (!shadowsOn) {
     shadowMapValid = false;
     return;
@@ -461,7 +492,8 @@ void Renderer::Impl::SetupSun(World& world, const Camera& cam) {
   Vec3 lc = Vec3(lightView * Vec4(center, 1.f));
   lc.x = std::floor(lc.x / texel) * texel;
   lc.y = std::floor(lc.y / texel) * texel;
-  const Mat4 lightProj = glm::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - back, -lc.z + r);
+  const Mat4 lightProj =
+      glm::ortho(lc.x - r, lc.x + r, lc.y - r, lc.y + r, -lc.z - back, -lc.z + r);
   lightViewProj = lightProj * lightView;
   const Mat4 bias = glm::translate(Mat4(1.f), Vec3(0.5f)) * glm::scale(Mat4(1.f), Vec3(0.5f));
   shadowMatrix = bias * lightViewProj;
@@ -484,7 +516,8 @@ void Renderer::Impl::Collect(World& world) {
     WorldBox(r->mesh->bounds, m, c, e);
     const Material& mat = r->material;
     const bool inView = frustum.Intersects(c, e);
-    const bool caster = shadowsOn && r->castShadows && !mat.transparent && lightFrustum.Intersects(c, e);
+    const bool caster =
+        shadowsOn && r->castShadows && !mat.transparent && lightFrustum.Intersects(c, e);
     if (!inView) ++stats.objectsCulled;
     if (!inView && !caster) continue;
 
@@ -513,14 +546,16 @@ void Renderer::Impl::Collect(World& world) {
     if (caster) casters.push_back(idx);
   }
   auto sameBatch = [&](const Item& x, const Item& y) {
-    return x.mesh == y.mesh && x.tex == y.tex && x.doubleSided == y.doubleSided && x.texST == y.texST;
+    return x.mesh == y.mesh && x.tex == y.tex && x.doubleSided == y.doubleSided &&
+           x.texST == y.texST;
   };
   auto batchLess = [&](std::uint32_t a, std::uint32_t b) {
     const Item &x = items[a], &y = items[b];
     if (x.mesh->id != y.mesh->id) return x.mesh->id < y.mesh->id;
     if (x.tex != y.tex) return x.tex < y.tex;
     if (x.doubleSided != y.doubleSided) return y.doubleSided;
-    return std::tie(x.texST.x, x.texST.y, x.texST.z, x.texST.w) < std::tie(y.texST.x, y.texST.y, y.texST.z, y.texST.w);
+    return std::tie(x.texST.x, x.texST.y, x.texST.z, x.texST.w) <
+           std::tie(y.texST.x, y.texST.y, y.texST.z, y.texST.w);
   };
   std::sort(opaque.begin(), opaque.end(), batchLess);
   std::sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -533,7 +568,8 @@ void Renderer::Impl::Collect(World& world) {
 
   // Batches of equal mesh and material state; opaque ones near to far, so that the depth test
   // spares the shading of what is hidden behind them.
-  auto makeBatches = [&](const std::vector<std::uint32_t>& order, std::vector<Batch>& out, bool merge, bool depthOnly) {
+  auto makeBatches = [&](const std::vector<std::uint32_t>& order, std::vector<Batch>& out,
+                         bool merge, bool depthOnly) {
     out.clear();
     for (std::size_t i = 0; i < order.size();) {
       std::size_t j = i + 1;
@@ -544,7 +580,8 @@ void Renderer::Impl::Collect(World& world) {
           nearest = std::min(nearest, items[order[j]].depth);
           ++j;
         }
-      out.push_back({order[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), nearest});
+      out.push_back(
+          {order[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), nearest});
       i = j;
     }
   };
@@ -562,7 +599,8 @@ void Renderer::Impl::Collect(World& world) {
   auto emit = [&](const std::vector<std::uint32_t>& order, std::vector<Batch>& batches) {
     for (Batch& b : batches) {
       const auto start = static_cast<std::uint32_t>(instances.size());
-      for (std::uint32_t k = 0; k < b.count; ++k) instances.push_back(items[order[b.first + k]].inst);
+      for (std::uint32_t k = 0; k < b.count; ++k)
+        instances.push_back(items[order[b.first + k]].inst);
       b.first = start;
     }
   };
@@ -570,11 +608,14 @@ void Renderer::Impl::Collect(World& world) {
   emit(transparent, transparentBatches);
   emit(casters, casterBatches);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
-  if (instances.size() > instanceCapacity) instanceCapacity = std::max<std::size_t>(instances.size() * 3 / 2, 256);
+  if (instances.size() > instanceCapacity)
+    instanceCapacity = std::max<std::size_t>(instances.size() * 3 / 2, 256);
   // Orphaning lets the driver hand over fresh storage while last frame's draws finish.
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)), nullptr, GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity * sizeof(InstanceData)),
+               nullptr, GL_STREAM_DRAW);
   if (!instances.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                     instances.data());
 
   // Point lights: the nearest ones that can reach the view.
@@ -590,8 +631,10 @@ void Renderer::Impl::Collect(World& world) {
     pointCandidates.push_back({glm::dot(p - camPos, p - camPos), l});
   }
   const std::size_t n = std::min<std::size_t>(pointCandidates.size(), shaders::kMaxPointLights);
-  std::partial_sort(pointCandidates.begin(), pointCandidates.begin() + static_cast<std::ptrdiff_t>(n),
-                    pointCandidates.end(), [](const PointCandidate& a, const PointCandidate& b) { return a.dist2 < b.dist2; });
+  std::partial_sort(
+      pointCandidates.begin(), pointCandidates.begin() + static_cast<std::ptrdiff_t>(n),
+      pointCandidates.end(),
+      [](const PointCandidate& a, const PointCandidate& b) { return a.dist2 < b.dist2; });
   for (std::size_t i = 0; i < n; ++i) {
     const Light* l = pointCandidates[i].light;
     pointPos.push_back(Vec4(l->gameObject()->position(), 1.f / (l->range * l->range)));
@@ -613,7 +656,8 @@ void Renderer::Impl::ShadowPass() {
   for (const Batch& b : casterBatches) {
     casterKey.push_back(static_cast<float>(items[b.item].mesh->id));
     for (std::uint32_t k = 0; k < b.count; ++k)
-      casterKey.insert(casterKey.end(), instances[b.first + k].model, instances[b.first + k].model + 16);
+      casterKey.insert(casterKey.end(), instances[b.first + k].model,
+                       instances[b.first + k].model + 16);
   }
   if (shadowMapValid && casterKey == lastCasterKey) {
     stats.shadowMapReused = true;
@@ -637,7 +681,8 @@ void Renderer::Impl::ShadowPass() {
     const GpuMesh* m = items[b.item].mesh;
     glBindVertexArray(m->vao);
     BindInstanceAttributes(instanceVbo, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, m->indexType, nullptr, static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(GL_TRIANGLES, m->indexCount, m->indexType, nullptr,
+                            static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
@@ -729,7 +774,10 @@ void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, bool blend) 
     }
     if (cull != (a.doubleSided ? 0 : 1)) {
       cull = a.doubleSided ? 0 : 1;
-      if (cull) glEnable(GL_CULL_FACE); else glDisable(GL_CULL_FACE);
+      if (cull)
+        glEnable(GL_CULL_FACE);
+      else
+        glDisable(GL_CULL_FACE);
     }
     if (textured && a.texST != st) {
       st = a.texST;
@@ -737,7 +785,8 @@ void Renderer::Impl::DrawBatches(const std::vector<Batch>& batches, bool blend) 
     }
     glBindVertexArray(a.mesh->vao);
     BindInstanceAttributes(instanceVbo, b.first);
-    glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, a.mesh->indexType, nullptr, static_cast<GLsizei>(b.count));
+    glDrawElementsInstanced(GL_TRIANGLES, a.mesh->indexCount, a.mesh->indexType, nullptr,
+                            static_cast<GLsizei>(b.count));
     ++stats.drawCalls;
   }
   glDepthMask(GL_TRUE);

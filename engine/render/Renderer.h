@@ -14,7 +14,8 @@ struct RenderSettings {
   int shadowMapSize = 1024;     // texels per side of the sun's shadow map
   float shadowDistance = 15.f;  // shadows are drawn up to this far from the camera
   float exposure = 1.f;
-  float renderScale = 1.f;      // below 1: fewer pixels drawn and stretched over the frame (slow devices)
+  float renderScale =
+      1.f;  // below 1: fewer pixels drawn and stretched over the frame (slow devices)
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
 
@@ -23,10 +24,10 @@ struct RenderStats {
   int objectsDrawn = 0;   // mesh renderers drawn in the main view
   int objectsCulled = 0;  // left out by the view frustum
   int shadowCasters = 0;
-  int triangles = 0;      // in the main view
+  int triangles = 0;  // in the main view
   int pointLights = 0;
   int texts = 0, sprites = 0, outlines = 0;
-  bool shadows = false;   // shadows were drawn
+  bool shadows = false;          // shadows were drawn
   bool shadowMapReused = false;  // nothing that casts had moved: last frame's map was kept
 };
 

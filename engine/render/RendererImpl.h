@@ -82,8 +82,8 @@ struct Renderer::Impl {
   struct LitVariant {
     std::unique_ptr<gl::Program> program;
     bool tried = false;
-    GLint viewProj, shadowMatrix, texST, normalOffset, tex, shadowMap, shadowTexel, shadowStrength, sunDir, sunColor,
-        ambSky, ambEquator, ambGround, pointPos, pointColor;
+    GLint viewProj, shadowMatrix, texST, normalOffset, tex, shadowMap, shadowTexel, shadowStrength,
+        sunDir, sunColor, ambSky, ambEquator, ambGround, pointPos, pointColor;
   };
   LitVariant litVariants[2][3][4];
   LitVariant* Lit(bool textured, int shadowMode, int lightStep, std::string* error = nullptr);

@@ -5,7 +5,8 @@
 
 namespace eng::shaders {
 
-// Without their "#version" line: variants put defines (TEXTURED, POINT_LIGHTS, SHADOW_MODE) after it.
+// Without their "#version" line: variants put defines (TEXTURED, POINT_LIGHTS, SHADOW_MODE) after
+// it.
 extern const char* const kLitVs;
 extern const char* const kLitFs;
 extern const char* const kDepthVs;
@@ -14,7 +15,7 @@ extern const char* const kSkyVs;
 extern const char* const kSkyFs;
 extern const char* const kOutlineVs;
 extern const char* const kOutlineFs;
-extern const char* const kQuadVs;   // texts and sprites, already in world space
+extern const char* const kQuadVs;  // texts and sprites, already in world space
 extern const char* const kQuadFs;
 
 inline constexpr int kMaxPointLights = 8;

@@ -13,16 +13,19 @@ namespace eng {
 
 namespace {
 
-bool OnLayer(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && ((mask >> layer) & 1u); }
+bool OnLayer(std::uint32_t mask, int layer) {
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
 
 // Two triangles of a rectangle given by its corner, its reader-right and reader-up edges.
-void PushRect(std::vector<QuadVertex>& out, const Vec3& origin, const Vec3& right, const Vec3& up, Vec2 p0, Vec2 p1,
-              Vec2 uv0, Vec2 uv1, const Vec4& color) {
+void PushRect(std::vector<QuadVertex>& out, const Vec3& origin, const Vec3& right, const Vec3& up,
+              Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, const Vec4& color) {
   const Vec3 c[4] = {origin + right * p0.x + up * p0.y, origin + right * p1.x + up * p0.y,
                      origin + right * p1.x + up * p1.y, origin + right * p0.x + up * p1.y};
   const Vec2 t[4] = {uv0, {uv1.x, uv0.y}, uv1, {uv0.x, uv1.y}};
   for (int k : {0, 1, 2, 0, 2, 3})
-    out.push_back({{c[k].x, c[k].y, c[k].z}, {t[k].x, t[k].y}, {color.r, color.g, color.b, color.a}});
+    out.push_back(
+        {{c[k].x, c[k].y, c[k].z}, {t[k].x, t[k].y}, {color.r, color.g, color.b, color.a}});
 }
 
 }  // namespace
@@ -38,7 +41,8 @@ bool Renderer::Impl::EnsureFont() {
   glGenTextures(1, &fontTex);
   glBindTexture(GL_TEXTURE_2D, fontTex);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE, font.pixels().data());
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font.width(), font.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+               font.pixels().data());
   glGenerateMipmap(GL_TEXTURE_2D);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -50,10 +54,14 @@ bool Renderer::Impl::EnsureFont() {
 
 void Renderer::Impl::UploadQuads() {
   glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  if (quadVerts.size() > quadCapacity) quadCapacity = std::max<std::size_t>(quadVerts.size() * 3 / 2, 1024);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity * sizeof(QuadVertex)), nullptr, GL_STREAM_DRAW);
+  if (quadVerts.size() > quadCapacity)
+    quadCapacity = std::max<std::size_t>(quadVerts.size() * 3 / 2, 1024);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCapacity * sizeof(QuadVertex)), nullptr,
+               GL_STREAM_DRAW);
   if (!quadVerts.empty())
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)), quadVerts.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0,
+                    static_cast<GLsizeiptr>(quadVerts.size() * sizeof(QuadVertex)),
+                    quadVerts.data());
 }
 
 void Renderer::Impl::DrawTextsAndSprites(World& world) {
@@ -78,7 +86,8 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
     // A billboard faces the camera: its reader's right is the camera's right.
     const bool front = s->billboard || s->facing != TextFacing::Back;
     const bool back = !s->billboard && s->facing != TextFacing::Forward;
-    if (front) PushRect(quadVerts, origin, s->billboard ? sx : -sx, sy, -h, h, {0, 1}, {1, 0}, s->color);
+    if (front)
+      PushRect(quadVerts, origin, s->billboard ? sx : -sx, sy, -h, h, {0, 1}, {1, 0}, s->color);
     if (back) PushRect(quadVerts, origin, sx, sy, -h, h, {0, 1}, {1, 0}, s->color);
     spriteDraws.push_back({tex, first});
     ++stats.sprites;
@@ -89,9 +98,11 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
   if (haveTexts)
     for (const TextMesh* t : TextMesh::Enabled()) {
       const GameObject* g = t->gameObject();
-      if (!t->visible || t->text.empty() || g->world() != &world || !OnLayer(cullMask, g->layer)) continue;
+      if (!t->visible || t->text.empty() || g->world() != &world || !OnLayer(cullMask, g->layer))
+        continue;
       TextEntry& e = textCache[t];
-      if (e.life.lock() != t->life() || e.text != t->text || e.fontSize != t->fontSize || e.align != t->alignment) {
+      if (e.life.lock() != t->life() || e.text != t->text || e.fontSize != t->fontSize ||
+          e.align != t->alignment) {
         e.life = t->life();
         e.text = t->text;
         e.fontSize = t->fontSize;
@@ -114,7 +125,8 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
         if (side == 0 && t->facing == TextFacing::Back) continue;
         if (side == 1 && t->facing == TextFacing::Forward) continue;
         const Vec3 right = side == 0 ? -x : x;
-        for (const GlyphQuad& q : e.quads) PushRect(quadVerts, origin, right, y, q.p0, q.p1, q.uv0, q.uv1, t->color);
+        for (const GlyphQuad& q : e.quads)
+          PushRect(quadVerts, origin, right, y, q.p0, q.p1, q.uv0, q.uv1, t->color);
       }
       ++stats.texts;
     }
@@ -139,16 +151,19 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
   if (!spriteDraws.empty()) {
     glUniform1i(uQuad.distanceField, 0);
     for (std::size_t i = 0; i < spriteDraws.size(); ++i) {
-      const std::uint32_t end = i + 1 < spriteDraws.size() ? spriteDraws[i + 1].first : static_cast<std::uint32_t>(spriteEnd);
+      const std::uint32_t end = i + 1 < spriteDraws.size() ? spriteDraws[i + 1].first
+                                                           : static_cast<std::uint32_t>(spriteEnd);
       glBindTexture(GL_TEXTURE_2D, spriteDraws[i].tex);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spriteDraws[i].first), static_cast<GLsizei>(end - spriteDraws[i].first));
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spriteDraws[i].first),
+                   static_cast<GLsizei>(end - spriteDraws[i].first));
       ++stats.drawCalls;
     }
   }
   if (quadVerts.size() > spriteEnd) {
     glUniform1i(uQuad.distanceField, 1);
     glBindTexture(GL_TEXTURE_2D, fontTex);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spriteEnd), static_cast<GLsizei>(quadVerts.size() - spriteEnd));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(spriteEnd),
+                 static_cast<GLsizei>(quadVerts.size() - spriteEnd));
     ++stats.drawCalls;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);

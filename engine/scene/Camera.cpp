@@ -20,7 +20,8 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect > 0.f ? aspect : 1.f, nearClip, farClip);
+  return glm::perspective(glm::radians(fieldOfView), aspect > 0.f ? aspect : 1.f, nearClip,
+                          farClip);
 }
 
 Ray Camera::ScreenPointToRay(Vec2 px, Vec2 screenSize) const {

@@ -19,10 +19,10 @@ class Camera : public ComponentT<Camera>, public Listed<Camera> {
   float fieldOfView = 60.f;  // vertical, degrees
   float nearClip = 0.05f;
   float farClip = 200.f;
-  std::uint32_t cullingMask = 0xFFFFFFFFu;  // bit i: layer i is drawn
-  CameraClear clear = CameraClear::Sky;     // Sky falls back to clearColor without SkySettings
+  std::uint32_t cullingMask = 0xFFFFFFFFu;    // bit i: layer i is drawn
+  CameraClear clear = CameraClear::Sky;       // Sky falls back to clearColor without SkySettings
   Vec4 clearColor{0.45f, 0.62f, 0.85f, 1.f};  // sRGB
-  bool isMain = true;  // a candidate for Camera::main()
+  bool isMain = true;                         // a candidate for Camera::main()
 
   // The enabled main camera of `world` (the current world when null), or null.
   static Camera* main(const World* world = nullptr);

@@ -18,8 +18,8 @@ struct Material {
   std::shared_ptr<const Picture> picture;
   Vec2 textureScale{1.f};  // repeats per texture-coordinate unit
   Vec2 textureOffset{0.f};
-  Vec3 emission{0.f};      // sRGB, added after lighting
-  bool unlit = false;      // base colour × texture as is, no lighting or shadows
+  Vec3 emission{0.f};        // sRGB, added after lighting
+  bool unlit = false;        // base colour × texture as is, no lighting or shadows
   bool transparent = false;  // blended, drawn after the opaque objects, far to near
   bool doubleSided = false;
 

@@ -38,7 +38,8 @@ void Mesh::Append(const Mesh& other, const Mat4& m, const Vec4& tint) {
     normals.push_back(len > 0.f ? n / len : Vec3(0.f, 1.f, 0.f));
     if (!uvs.empty() || !other.uvs.empty())
       uvs.push_back(i < other.uvs.size() ? other.uvs[i] : Vec2(0.f));
-    if (needColors) colors.push_back((i < other.colors.size() ? other.colors[i] : Vec4(1.f)) * tint);
+    if (needColors)
+      colors.push_back((i < other.colors.size() ? other.colors[i] : Vec4(1.f)) * tint);
   }
   for (std::size_t i = 0; i + 2 < other.indices.size(); i += 3) {
     // A mirroring transform flips the winding; swap to keep the front faces outside.

@@ -24,7 +24,8 @@ struct Bounds {
     Encapsulate(b.max);
   }
   bool Contains(const Vec3& p, float eps = 1e-5f) const {
-    return glm::all(glm::greaterThanEqual(p, min - eps)) && glm::all(glm::lessThanEqual(p, max + eps));
+    return glm::all(glm::greaterThanEqual(p, min - eps)) &&
+           glm::all(glm::lessThanEqual(p, max + eps));
   }
   // The box around this box after `m` (exact for the corners).
   Bounds Transformed(const Mat4& m) const;
@@ -36,8 +37,8 @@ struct Bounds {
 struct Mesh {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
-  std::vector<Vec2> uvs;      // empty or one per position
-  std::vector<Vec4> colors;   // empty (white) or one per position
+  std::vector<Vec2> uvs;     // empty or one per position
+  std::vector<Vec4> colors;  // empty (white) or one per position
   std::vector<std::uint32_t> indices;
   Bounds bounds;
 

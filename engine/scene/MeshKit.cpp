@@ -9,7 +9,6 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 
-
 struct Builder {
   Mesh m;
 
@@ -74,7 +73,8 @@ Vec3 PolygonNormal(std::span<const Vec3> p) {
 }
 
 Mat4 TRS(const Vec3& position, const Quat& rotation, const Vec3& scale) {
-  return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) * glm::scale(Mat4(1.f), scale);
+  return glm::translate(Mat4(1.f), position) * glm::mat4_cast(rotation) *
+         glm::scale(Mat4(1.f), scale);
 }
 
 Mesh Box(const Vec3& size) { return BevelBox(size, 0.f); }
@@ -139,8 +139,10 @@ Mesh Lathe(std::span<const Vec2> profile, int segments, bool capBottom, bool cap
     return Vec3(rp.x * std::cos(t), rp.y, -rp.x * std::sin(t));
   };
   float total = 0.f;
-  for (std::size_t j = 0; j + 1 < profile.size(); ++j) total += glm::length(profile[j + 1] - profile[j]);
-  float vAlong = total;  // v falls as the profile runs, so an upright surface shows pictures upright
+  for (std::size_t j = 0; j + 1 < profile.size(); ++j)
+    total += glm::length(profile[j + 1] - profile[j]);
+  float vAlong =
+      total;  // v falls as the profile runs, so an upright surface shows pictures upright
   for (std::size_t j = 0; j + 1 < profile.size(); ++j) {
     const Vec2 p0 = profile[j], p1 = profile[j + 1];
     const float segLen = glm::length(p1 - p0);
@@ -204,7 +206,8 @@ Mesh Capsule(float radius, float height, int segments, int ringsPerCap) {
   const float half = std::max(height * 0.5f - radius, 0.f);
   std::vector<Vec2> prof;
   for (int i = 0; i <= ringsPerCap; ++i) {
-    const float a = -kPi * 0.5f + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(ringsPerCap);
+    const float a =
+        -kPi * 0.5f + kPi * 0.5f * static_cast<float>(i) / static_cast<float>(ringsPerCap);
     prof.push_back({i == 0 ? 0.f : radius * std::cos(a), -half + radius * std::sin(a)});
   }
   for (int i = 0; i <= ringsPerCap; ++i) {
@@ -241,8 +244,11 @@ std::vector<std::uint32_t> Triangulate(std::span<const Vec2> poly) {
     area += a.x * c.y - c.x * a.y;
   }
   std::vector<std::uint32_t> idx(n);
-  for (std::size_t i = 0; i < n; ++i) idx[i] = static_cast<std::uint32_t>(area >= 0.f ? i : n - 1 - i);
-  auto cross = [](Vec2 a, Vec2 b, Vec2 c) { return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x); };
+  for (std::size_t i = 0; i < n; ++i)
+    idx[i] = static_cast<std::uint32_t>(area >= 0.f ? i : n - 1 - i);
+  auto cross = [](Vec2 a, Vec2 b, Vec2 c) {
+    return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+  };
   auto inside = [&](Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return cross(a, b, p) >= 0.f && cross(b, c, p) >= 0.f && cross(c, a, p) >= 0.f;
   };
@@ -279,9 +285,12 @@ Mesh Extrude(std::span<const Vec2> polygon, float depth, Axis axis, bool caps) {
   const float hd = depth * 0.5f;
   auto to3 = [&](Vec2 p, float w) {
     switch (axis) {
-      case Axis::X: return Vec3(w, p.x, p.y);
-      case Axis::Y: return Vec3(p.x, w, p.y);
-      default: return Vec3(p.x, p.y, w);
+      case Axis::X:
+        return Vec3(w, p.x, p.y);
+      case Axis::Y:
+        return Vec3(p.x, w, p.y);
+      default:
+        return Vec3(p.x, p.y, w);
     }
   };
   const Vec3 ax = axis == Axis::X ? kRight : axis == Axis::Y ? kUp : Vec3(0, 0, 1);
@@ -291,7 +300,7 @@ Mesh Extrude(std::span<const Vec2> polygon, float depth, Axis axis, bool caps) {
     const Vec2 a = polygon[i], c = polygon[(i + 1) % n];
     area += a.x * c.y - c.x * a.y;
   }
-  const Vec3 basisN = glm::cross(to3({1, 0}, 0) , to3({0, 1}, 0));
+  const Vec3 basisN = glm::cross(to3({1, 0}, 0), to3({0, 1}, 0));
   const Vec3 ccwFrom = area >= 0.f ? basisN : -basisN;
   Vec2 off(0.f);
   for (const Vec2& p : polygon) off = glm::max(off, glm::abs(p));
@@ -305,7 +314,10 @@ Mesh Extrude(std::span<const Vec2> polygon, float depth, Axis axis, bool caps) {
     const Vec3 out = glm::normalize(glm::cross(e, ccwFrom));
     // Walls wrap their texture around the outline, so the grain runs on.
     b.Poly({to3(p, -hd), to3(q, -hd), to3(q, hd), to3(p, hd)},
-           {{along, hd + woff.x}, {along + len, hd + woff.x}, {along + len, -hd + woff.x}, {along, -hd + woff.x}},
+           {{along, hd + woff.x},
+            {along + len, hd + woff.x},
+            {along + len, -hd + woff.x},
+            {along, -hd + woff.x}},
            out);
     along += len;
   }

@@ -36,7 +36,8 @@ Mesh Extrude(std::span<const Vec2> polygon, float depth, Axis axis = Axis::Z, bo
 // A profile of (radius, height) points turned about Y. Seen in the (radius, height) plane the
 // outside lies to the right of the profile as it runs, so a profile from bottom to top gives an
 // outward surface. Ends with a radius above 0 are closed by flat caps when asked.
-Mesh Lathe(std::span<const Vec2> profile, int segments = 12, bool capBottom = true, bool capTop = true);
+Mesh Lathe(std::span<const Vec2> profile, int segments = 12, bool capBottom = true,
+           bool capTop = true);
 
 // One piece of a compound model.
 struct Part {

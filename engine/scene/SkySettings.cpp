@@ -13,7 +13,9 @@ float SrgbToLinear(float c) {
 float LinearToSrgb(float c) {
   return c <= 0.0031308f ? c * 12.92f : 1.055f * std::pow(c, 1.f / 2.4f) - 0.055f;
 }
-Vec3 SrgbToLinear(const Vec3& c) { return {SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z)}; }
+Vec3 SrgbToLinear(const Vec3& c) {
+  return {SrgbToLinear(c.x), SrgbToLinear(c.y), SrgbToLinear(c.z)};
+}
 
 SkyMaterial SkyMaterial::Day() { return SkyMaterial{}; }
 

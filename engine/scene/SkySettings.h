@@ -13,7 +13,7 @@ struct SkyMaterial {
   Vec3 horizon{0.86f, 0.90f, 0.93f};
   Vec3 ground{0.62f, 0.55f, 0.46f};
   Vec3 sunColor{1.f, 0.96f, 0.86f};
-  float sunSize = 2.5f;             // angular radius in degrees; 0: no disc
+  float sunSize = 2.5f;            // angular radius in degrees; 0: no disc
   float ambientIntensity = 0.65f;  // scales the ambient light derived from these colours
 
   static SkyMaterial Day();

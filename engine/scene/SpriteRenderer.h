@@ -13,10 +13,10 @@ namespace eng {
 class SpriteRenderer : public ComponentT<SpriteRenderer>, public Listed<SpriteRenderer> {
  public:
   static constexpr const char* kTypeName = "SpriteRenderer";
-  std::string picture;                          // registry path of a Picture asset
-  std::shared_ptr<const Picture> pictureRef;    // used instead of `picture` when set
-  Vec2 size{1.f};                               // world units
-  Vec4 color{1.f};                              // sRGB tint
+  std::string picture;                        // registry path of a Picture asset
+  std::shared_ptr<const Picture> pictureRef;  // used instead of `picture` when set
+  Vec2 size{1.f};                             // world units
+  Vec4 color{1.f};                            // sRGB tint
   TextFacing facing = TextFacing::Both;
   bool billboard = false;  // turns to face the camera instead
   bool visible = true;

@@ -19,8 +19,8 @@ enum class TextFacing { Forward, Back, Both };
 class TextMesh : public ComponentT<TextMesh>, public Listed<TextMesh> {
  public:
   static constexpr const char* kTypeName = "TextMesh";
-  std::string text;        // UTF-8; '\n' starts a new line
-  float fontSize = 0.1f;   // world units: the distance from one line to the next
+  std::string text;                   // UTF-8; '\n' starts a new line
+  float fontSize = 0.1f;              // world units: the distance from one line to the next
   Vec4 color{0.1f, 0.1f, 0.1f, 1.f};  // sRGB
   TextAlignment alignment = TextAlignment::Center;
   TextFacing facing = TextFacing::Forward;

@@ -41,7 +41,8 @@ float ValueNoise(float u, float v, int cx, int cy, std::uint32_t seed) {
 
 // Two octaves, centred on 0, roughly -0.5 to 0.5. Fewer cells along one axis stretch the grain.
 float Fbm(float u, float v, int cx, int cy, std::uint32_t seed) {
-  return ValueNoise(u, v, cx, cy, seed) * 0.65f + ValueNoise(u, v, cx * 2, cy * 2, seed + 17u) * 0.35f - 0.5f;
+  return ValueNoise(u, v, cx, cy, seed) * 0.65f +
+         ValueNoise(u, v, cx * 2, cy * 2, seed + 17u) * 0.35f - 0.5f;
 }
 float Fbm(float u, float v, int cells, std::uint32_t seed) { return Fbm(u, v, cells, cells, seed); }
 
@@ -58,7 +59,8 @@ Picture Make(int size, F&& f) {
   const float inv = 1.f / static_cast<float>(size);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x)
-      Put(p, x, y, f(x, y, (static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv));
+      Put(p, x, y,
+          f(x, y, (static_cast<float>(x) + 0.5f) * inv, (static_cast<float>(y) + 0.5f) * inv));
   return p;
 }
 
@@ -81,7 +83,8 @@ Picture Stripes(int size, const Vec4& a, const Vec4& b, int count, bool vertical
 Picture Checks(int size, const Vec4& a, const Vec4& b, int cells) {
   cells = std::max(cells, 1);
   return Make(size, [&](int, int, float u, float v) {
-    const int i = static_cast<int>(u * static_cast<float>(cells)), j = static_cast<int>(v * static_cast<float>(cells));
+    const int i = static_cast<int>(u * static_cast<float>(cells)),
+              j = static_cast<int>(v * static_cast<float>(cells));
     return ((i + j) & 1) ? b : a;
   });
 }
@@ -89,7 +92,8 @@ Picture Checks(int size, const Vec4& a, const Vec4& b, int cells) {
 Picture Noise(int size, const Vec4& base, float amount, int cells, std::uint32_t seed) {
   return Make(size, [&](int, int, float u, float v) {
     Vec4 c = base;
-    for (int ch = 0; ch < 3; ++ch) c[ch] += Fbm(u, v, cells, seed + static_cast<std::uint32_t>(ch) * 101u) * 2.f * amount;
+    for (int ch = 0; ch < 3; ++ch)
+      c[ch] += Fbm(u, v, cells, seed + static_cast<std::uint32_t>(ch) * 101u) * 2.f * amount;
     return c;
   });
 }
@@ -103,13 +107,15 @@ Picture Wood(int size, const Vec4& light, const Vec4& dark, int planks, std::uin
     const auto ps = seed + static_cast<std::uint32_t>(plank) * 7919u;
     // Grain: fine lines along the plank, gently bent by stretched noise, different per plank.
     const float warp = Fbm(u, v, 3, 6, ps);
-    const float lines = std::sin((inPlank * 16.f + warp * 3.f + Rand01(plank, 0, seed) * 6.f) * kPi);
+    const float lines =
+        std::sin((inPlank * 16.f + warp * 3.f + Rand01(plank, 0, seed) * 6.f) * kPi);
     const float streaks = Fbm(u, v, 2, 48, ps + 3u);
     float t = 0.6f + 0.18f * lines * lines * lines + streaks * 0.5f;
     t = std::clamp(t, 0.f, 1.f);
     Vec4 c = glm::mix(dark, light, t);
     c = Shade(c, 0.92f + 0.16f * Rand01(plank, 1, seed));  // planks differ a little
-    const float edge = std::min(inPlank, 1.f - inPlank) * static_cast<float>(size) / static_cast<float>(planks);
+    const float edge =
+        std::min(inPlank, 1.f - inPlank) * static_cast<float>(size) / static_cast<float>(planks);
     if (edge < 1.f) c = Shade(dark, 0.7f);  // the joint
     return c;
   });
@@ -130,7 +136,8 @@ Picture Tiles(int size, const Vec4& tile, const Vec4& groutColor, int tilesPerSi
   return Make(size, [&](int x, int y, float u, float v) {
     const int cx = x % cell, cy = y % cell;
     const int half = grout / 2;
-    if (cx < grout - half || cx >= cell - half || cy < grout - half || cy >= cell - half) return groutColor;
+    if (cx < grout - half || cx >= cell - half || cy < grout - half || cy >= cell - half)
+      return groutColor;
     const auto ti = static_cast<std::uint32_t>(x / cell), tj = static_cast<std::uint32_t>(y / cell);
     return Shade(tile, 0.95f + 0.08f * Rand01(ti, tj, seed) + Fbm(u, v, 8, seed + 9u) * 0.05f);
   });

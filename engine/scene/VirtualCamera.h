@@ -13,9 +13,9 @@ class VirtualCamera : public ComponentT<VirtualCamera>, public Listed<VirtualCam
  public:
   static constexpr const char* kTypeName = "VirtualCamera";
   int priority = 10;
-  Ref<GameObject> follow;     // when set, the view is exactly this object's position and rotation
-  float fieldOfView = 60.f;   // vertical degrees given to the main camera
-  float blendInTime = -1.f;   // seconds to blend to this camera; negative: the brain's default
+  Ref<GameObject> follow;    // when set, the view is exactly this object's position and rotation
+  float fieldOfView = 60.f;  // vertical degrees given to the main camera
+  float blendInTime = -1.f;  // seconds to blend to this camera; negative: the brain's default
 
   Vec3 position() const;
   Quat rotation() const;

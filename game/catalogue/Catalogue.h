@@ -41,11 +41,11 @@ struct StoreProduct {
   std::string name;
   std::string uI_Name;
   std::string storageName;
-  std::string icon;           // registry path of the card's picture
+  std::string icon;  // registry path of the card's picture
   int unitPrice = 0;
   int totalInTheBox = 6;
   int amount = 0;
-  int arriveTime = 10;        // seconds
+  int arriveTime = 10;  // seconds
   std::string boxPath = "Boxes/Sock_Box";
 
   StoreProduct() = default;

@@ -12,8 +12,9 @@ constexpr std::array<const char*, 8> kFurnitureNames = {
     "none", "hat", "sock", "shoe", "flipFlops", "glasses", "bag", "furniture"};
 
 constexpr std::array<const char*, kLicenseCount> kLicenseNames = {
-    "license1", "license2", "license3",  "licence4",  "licence5",  "licence6",  "licence7", "licence8",
-    "licence9", "licence10", "licence11", "licence12", "licence13", "licence14", "licence15"};
+    "license1",  "license2",  "license3",  "licence4",  "licence5",
+    "licence6",  "licence7",  "licence8",  "licence9",  "licence10",
+    "licence11", "licence12", "licence13", "licence14", "licence15"};
 
 ProductPriceData* PriceList() {
   DataController* dc = DataController::Instance();

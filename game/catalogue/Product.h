@@ -12,7 +12,16 @@
 namespace game {
 
 // The kinds of goods a rack accepts and a box holds.
-enum class FurnitureName { none = 0, hat = 1, sock = 2, shoe = 3, flipFlops = 4, glasses = 5, bag = 6, furniture = 7 };
+enum class FurnitureName {
+  none = 0,
+  hat = 1,
+  sock = 2,
+  shoe = 3,
+  flipFlops = 4,
+  glasses = 5,
+  bag = 6,
+  furniture = 7
+};
 const char* ToString(FurnitureName f);
 std::optional<FurnitureName> FurnitureNameFrom(std::string_view name);
 
@@ -24,8 +33,21 @@ struct MultiFurniture {
 
 // Product licences; the names are the stored ownership keys and are shown to the player.
 enum class LicenseName {
-  license1 = 0, license2, license3, licence4, licence5, licence6, licence7, licence8,
-  licence9, licence10, licence11, licence12, licence13, licence14, licence15
+  license1 = 0,
+  license2,
+  license3,
+  licence4,
+  licence5,
+  licence6,
+  licence7,
+  licence8,
+  licence9,
+  licence10,
+  licence11,
+  licence12,
+  licence13,
+  licence14,
+  licence15
 };
 inline constexpr int kLicenseCount = 15;
 const char* ToString(LicenseName l);
@@ -36,15 +58,15 @@ std::optional<LicenseName> LicenseNameFrom(std::string_view name);
 struct MyProduct {
   int id = 0;
   std::string name;
-  float price = 0;           // the selling price last loaded
+  float price = 0;  // the selling price last loaded
   float costPrice = 0;
   float marketPrice = 0;
   float maxMarketPrice = 0;
-  std::string icon;          // registry path of the product's picture ("Icons/...")
-  int myListId = -1;         // index in the price list; -1 for none
-  eng::Vec3 localPos{0.f};   // on the checkout counter, from the counter's placing point
+  std::string icon;         // registry path of the product's picture ("Icons/...")
+  int myListId = -1;        // index in the price list; -1 for none
+  eng::Vec3 localPos{0.f};  // on the checkout counter, from the counter's placing point
   eng::Vec3 scaleOnCase{1.f};
-  eng::Vec3 rotate{1.f};     // Euler degrees on the counter
+  eng::Vec3 rotate{1.f};  // Euler degrees on the counter
   bool canSell = true;
 
   template <class V>

@@ -18,7 +18,8 @@ struct ProductPriceData {
 
   ProductPriceData() = default;
   // A copy has the entries but opens its own access to the file.
-  ProductPriceData(const ProductPriceData& o) : fileName(o.fileName), products(o.products), data(o.data) {}
+  ProductPriceData(const ProductPriceData& o)
+      : fileName(o.fileName), products(o.products), data(o.data) {}
   ProductPriceData& operator=(const ProductPriceData& o) {
     fileName = o.fileName;
     products = o.products;

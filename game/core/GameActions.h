@@ -22,8 +22,8 @@ class GameActions : public eng::ComponentT<GameActions, Singleton<GameActions>> 
   ActionF openCreditCardHandler;  // amount to pay
   Action priceChanged;
   Action growthHandler;
-  ActionInteger levelUpHandler;   // the new level
-  ActionS changeStoreNameHandler; // the new shop name
+  ActionInteger levelUpHandler;    // the new level
+  ActionS changeStoreNameHandler;  // the new shop name
   Action dayTimeHandler;
   Action nightHandler;
   Action takeSelectObjectHandler;

@@ -11,7 +11,8 @@ class Order;
 
 // The game controller: raises the scene's load, start, win and lose events, runs and freezes
 // the game clock, and holds the shared Info record.
-class GameManager : public eng::ComponentT<GameManager, Singleton<GameManager>>, public IGameProcess {
+class GameManager : public eng::ComponentT<GameManager, Singleton<GameManager>>,
+                    public IGameProcess {
  public:
   static constexpr const char* kTypeName = "GameManager";
 

@@ -5,12 +5,12 @@ namespace game {
 
 // Shared state and default distances, owned by GameManager.
 struct Info {
-  float width = 0;                  // reference screen width for interface scaling; 0: the real one
-  float maxRaycastDistance = 20;    // length of the pointing and tapping rays
-  float raycastDistance = 5;        // reach of world objects
-  std::string doing = "none";       // the player's last notable action (kDoing* below)
+  float width = 0;                // reference screen width for interface scaling; 0: the real one
+  float maxRaycastDistance = 20;  // length of the pointing and tapping rays
+  float raycastDistance = 5;      // reach of world objects
+  std::string doing = "none";     // the player's last notable action (kDoing* below)
   bool isHandFull = false;
-  int totalNps = 0;                 // customers served since the game scene started
+  int totalNps = 0;  // customers served since the game scene started
   bool isDayTime = false;
 };
 

@@ -9,16 +9,26 @@ namespace game {
 
 const char* ToString(DataNames n) {
   switch (n) {
-    case DataNames::music: return "music";
-    case DataNames::sound: return "sound";
-    case DataNames::garbageUse: return "garbageUse";
-    case DataNames::money: return "money";
-    case DataNames::energy: return "energy";
-    case DataNames::levelIndex: return "levelIndex";
-    case DataNames::expIndex: return "expIndex";
-    case DataNames::fps: return "fps";
-    case DataNames::shadow: return "shadow";
-    case DataNames::sensivity: return "sensivity";
+    case DataNames::music:
+      return "music";
+    case DataNames::sound:
+      return "sound";
+    case DataNames::garbageUse:
+      return "garbageUse";
+    case DataNames::money:
+      return "money";
+    case DataNames::energy:
+      return "energy";
+    case DataNames::levelIndex:
+      return "levelIndex";
+    case DataNames::expIndex:
+      return "expIndex";
+    case DataNames::fps:
+      return "fps";
+    case DataNames::shadow:
+      return "shadow";
+    case DataNames::sensivity:
+      return "sensivity";
   }
   return "unknown";
 }

@@ -8,7 +8,18 @@ class PrefStore;
 namespace game {
 
 // Keys of the best-known stored values; a member's key is its name exactly.
-enum class DataNames { music, sound, garbageUse, money, energy, levelIndex, expIndex, fps, shadow, sensivity };
+enum class DataNames {
+  music,
+  sound,
+  garbageUse,
+  money,
+  energy,
+  levelIndex,
+  expIndex,
+  fps,
+  shadow,
+  sensivity
+};
 const char* ToString(DataNames n);
 
 // A handle on one named stored value. It holds no copy: every read and write goes to the store.

@@ -7,14 +7,13 @@
 // member present with a usable value; others are ignored.
 #include <charconv>
 #include <cmath>
-#include <string_view>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
 
@@ -50,13 +49,27 @@ struct JsonWriter {
     out += '"';
     for (unsigned char c : s) {
       switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
+        case '"':
+          out += "\\\"";
+          break;
+        case '\\':
+          out += "\\\\";
+          break;
+        case '\n':
+          out += "\\n";
+          break;
+        case '\r':
+          out += "\\r";
+          break;
+        case '\t':
+          out += "\\t";
+          break;
+        case '\b':
+          out += "\\b";
+          break;
+        case '\f':
+          out += "\\f";
+          break;
         default:
           if (c < 0x20) {
             static const char* hex = "0123456789abcdef";
@@ -117,7 +130,11 @@ struct JsonWriter {
       out += ",\"w\":";
       WriteFloat(out, v.w);
       out += '}';
-    } else if constexpr (requires { v.begin(); v.end(); typename T::value_type; }) {
+    } else if constexpr (requires {
+                           v.begin();
+                           v.end();
+                           typename T::value_type;
+                         }) {
       out += '[';
       bool firstItem = true;
       for (const auto& e : v) {

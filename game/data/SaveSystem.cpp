@@ -22,10 +22,14 @@ void ReportOnce(const std::string& key, const std::string& message) {
 
 const char* ToString(JsonFileNames f) {
   switch (f) {
-    case JsonFileNames::dataController: return "dataController";
-    case JsonFileNames::productList: return "productList";
-    case JsonFileNames::deliveryInfo: return "deliveryInfo";
-    case JsonFileNames::boxList: return "boxList";
+    case JsonFileNames::dataController:
+      return "dataController";
+    case JsonFileNames::productList:
+      return "productList";
+    case JsonFileNames::deliveryInfo:
+      return "deliveryInfo";
+    case JsonFileNames::boxList:
+      return "boxList";
   }
   return "unknown";
 }
@@ -82,8 +86,8 @@ void SaveSystem::KeepDamagedCopy() {
   const std::string p = path();
   std::string error;
   if (eng::files::CopyFile(p, p + ".damaged", &error))
-    ReportOnce(p + ".damaged", "damaged lines in " + p + " were skipped; the file is kept as " + p +
-                                   ".damaged");
+    ReportOnce(p + ".damaged",
+               "damaged lines in " + p + " were skipped; the file is kept as " + p + ".damaged");
   else
     ReportOnce(p + ".damaged", "damaged lines in " + p + " were skipped; " + error);
 }

@@ -17,12 +17,14 @@ void DesktopSticks::Update() {
   const eng::Keyboard* kb = eng::Keyboard::Of(world());
   if (!kb) return;
   auto axis = [kb](Key plus, Key plus2, Key minus, Key minus2) {
-    return (kb->Held(plus) || kb->Held(plus2) ? 1.f : 0.f) - (kb->Held(minus) || kb->Held(minus2) ? 1.f : 0.f);
+    return (kb->Held(plus) || kb->Held(plus2) ? 1.f : 0.f) -
+           (kb->Held(minus) || kb->Held(minus2) ? 1.f : 0.f);
   };
 
   // Hidden sticks (paused, at the checkout) take no keys either.
   if (move && move->gameObject()->activeInHierarchy()) {
-    eng::Vec2 v{axis(Key::D, Key::Right, Key::A, Key::Left), axis(Key::W, Key::Up, Key::S, Key::Down)};
+    eng::Vec2 v{axis(Key::D, Key::Right, Key::A, Key::Left),
+                axis(Key::W, Key::Up, Key::S, Key::Down)};
     const bool held = v != eng::Vec2(0.f);
     if (held) {
       move->Feed(glm::length(v) > 1.f ? glm::normalize(v) : v, true);

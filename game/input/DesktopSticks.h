@@ -17,8 +17,8 @@ class DesktopSticks : public eng::ComponentT<DesktopSticks> {
   static constexpr const char* kTypeName = "DesktopSticks";
   eng::ui::Joystick* move = nullptr;
   eng::ui::Joystick* turn = nullptr;
-  float sweepPerSecond = 0.8f;   // stick ranges per second while a look key is held
-  float mouseRadius = 220.f;     // pixels of mouse travel for a full stick range
+  float sweepPerSecond = 0.8f;  // stick ranges per second while a look key is held
+  float mouseRadius = 220.f;    // pixels of mouse travel for a full stick range
 
   void Update() override;
   void RemapRefs(const eng::CloneMap& m) override;

@@ -7,8 +7,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/CameraBrain.h"
 #include "engine/ui/Joystick.h"
-#include "game/player/JoystickController.h"
 #include "game/core/UIManager.h"
+#include "game/player/JoystickController.h"
 #include "game/ui/SelectableUI.h"
 
 namespace game {
@@ -126,7 +126,8 @@ void Movement::EqualWithPlayer() {
   pitch_ = 0;
   if (frontCamera) frontCamera->localRotation = eng::Identity();
   if (UIManager::HasInstance())
-    if (auto* panel = UIManager::Instance()->selectableUI) panel->OpenDesprition("You can use Joystick", 1.f);
+    if (auto* panel = UIManager::Instance()->selectableUI)
+      panel->OpenDesprition("You can use Joystick", 1.f);
 }
 
 }  // namespace game

@@ -18,7 +18,8 @@ IOnCross* FindOnCross(const eng::GameObject* g) {
 
 std::uint32_t FrontObjectDedector::DefaultLayerMask(const eng::World& world) {
   std::uint32_t mask = eng::kDefaultRaycastLayers;
-  for (const char* name : {"UI", "Player", "PlaceZone"}) mask &= ~eng::LayerBit(world.NameToLayer(name));
+  for (const char* name : {"UI", "Player", "PlaceZone"})
+    mask &= ~eng::LayerBit(world.NameToLayer(name));
   return mask;
 }
 

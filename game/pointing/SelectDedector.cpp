@@ -30,7 +30,8 @@ void SelectDedector::OnEnable() {
 }
 
 void SelectDedector::OnDisable() {
-  if (TouchManager* touch = listening_.get()) touch->onEndHandler.Remove(this, &SelectDedector::Click);
+  if (TouchManager* touch = listening_.get())
+    touch->onEndHandler.Remove(this, &SelectDedector::Click);
   listening_ = nullptr;
 }
 
@@ -40,8 +41,8 @@ void SelectDedector::Click(eng::Vec3 pos, float pressTime) {
   const eng::Camera* cam = eng::Camera::main(&w);
   auto* physics = w.service<eng::PhysicsWorld>();
   if (!cam || !physics) return;
-  ray = cam->ScreenPointToRay({pos.x, pos.y}, {static_cast<float>(w.screenWidth),
-                                               static_cast<float>(w.screenHeight)});
+  ray = cam->ScreenPointToRay(
+      {pos.x, pos.y}, {static_cast<float>(w.screenWidth), static_cast<float>(w.screenHeight)});
   // Trigger volumes (place zones, the bin's mouth) are invisible; a tap goes through them.
   const auto found = physics->Raycast(ray.origin, ray.direction, distance,
                                       eng::kDefaultRaycastLayers, /*hitTriggers=*/false);

@@ -17,9 +17,9 @@ class SelectDedector : public eng::ComponentT<SelectDedector> {
   // Touches held longer than this are holds (furniture moving), not taps.
   static constexpr float kMaxTapTime = 0.2f;
 
-  eng::Ray ray;                                 // the last tap ray
-  eng::RaycastHit hit;                          // the last tap hit; no collider when it missed
-  float distance = 10;                          // replaced by Info::maxRaycastDistance when created
+  eng::Ray ray;         // the last tap ray
+  eng::RaycastHit hit;  // the last tap hit; no collider when it missed
+  float distance = 10;  // replaced by Info::maxRaycastDistance when created
 
   void Awake() override;
   void OnEnable() override;

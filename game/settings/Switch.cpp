@@ -62,7 +62,8 @@ void Switch::Start() {
 }
 
 void AudioSourceSwitch::SetValue(float volume) {
-  if (audioMixer) audioMixer->SetFloat("myvolume", volume == 1.f ? 0.f : eng::AudioMixer::kSilentDb);
+  if (audioMixer)
+    audioMixer->SetFloat("myvolume", volume == 1.f ? 0.f : eng::AudioMixer::kSilentDb);
 }
 void AudioSourceSwitch::Open() {
   Switch::Open();

@@ -1,9 +1,8 @@
 #include "game/shelves/DataController.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
-
-#include <algorithm>
 
 #include "engine/core/World.h"
 

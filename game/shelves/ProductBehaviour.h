@@ -29,10 +29,10 @@ class ProductBehaviour : public eng::ComponentT<ProductBehaviour> {
  public:
   static constexpr const char* kTypeName = "ProductBehaviour";
 
-  MyProduct product;                          // this object's own copy of the template's record
-  eng::AudioClip* placeSound = nullptr;       // played when a flight onto a place ends
-  std::vector<eng::GameObject*> onCaseObject; // templates that stand for it on the counter
-  eng::GameObject* onCaseTransform = nullptr; // the stand-in made at the counter, or none
+  MyProduct product;                           // this object's own copy of the template's record
+  eng::AudioClip* placeSound = nullptr;        // played when a flight onto a place ends
+  std::vector<eng::GameObject*> onCaseObject;  // templates that stand for it on the counter
+  eng::GameObject* onCaseTransform = nullptr;  // the stand-in made at the counter, or none
 
   ProductBehaviour() = default;
   // A copy starts still: no flight running and no price subscription (those belong to the
@@ -64,7 +64,8 @@ class ProductBehaviour : public eng::ComponentT<ProductBehaviour> {
 
  protected:
   void UpdatePrice();
-  void AddCase(eng::GameObject* myTransform, eng::GameObject* myParent, CaseBoxStack* boxStackPoint);
+  void AddCase(eng::GameObject* myTransform, eng::GameObject* myParent,
+               CaseBoxStack* boxStackPoint);
   void MoveCase(eng::GameObject* parent, eng::GameObject* myTransform);
 
  private:

@@ -56,7 +56,8 @@ std::vector<MyProduct>& StandData::GetProducts(int id) {
     return none;
   }
   // A record shorter than its rack grows, so every shelf has its entry in the file.
-  if (static_cast<std::size_t>(id) >= shelfsData.size()) shelfsData.resize(static_cast<std::size_t>(id) + 1);
+  if (static_cast<std::size_t>(id) >= shelfsData.size())
+    shelfsData.resize(static_cast<std::size_t>(id) + 1);
   return shelfsData[static_cast<std::size_t>(id)].products;
 }
 

@@ -20,7 +20,9 @@ class ProductBehaviour;
 struct ShelfData {
   std::vector<MyProduct> products;
   template <class V>
-  void Fields(V& v) { v("products", products); }
+  void Fields(V& v) {
+    v("products", products);
+  }
 };
 
 // One line of the rack file.

@@ -17,11 +17,14 @@ class Shelf;
 class SelectableUI;
 class TryOutLine;
 
-class Ticket : public eng::ComponentT<Ticket>, public IClicktable, public IOnCross, public IOutline {
+class Ticket : public eng::ComponentT<Ticket>,
+               public IClicktable,
+               public IOnCross,
+               public IOutline {
  public:
   static constexpr const char* kTypeName = "Ticket";
 
-  std::string description;          // the hint while looked at
+  std::string description;  // the hint while looked at
   Shelf* shelf = nullptr;
   eng::TextMesh* priceTxt = nullptr;
   float price = 0;

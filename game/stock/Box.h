@@ -23,7 +23,7 @@ class Box : public eng::ComponentT<Box> {
   int id = 1;
   std::vector<ProductBehaviour*> productBehaviours;  // element 0 is handed out next
   std::vector<eng::GameObject*> points;              // the slots inside the box
-  bool isDouble = false;                              // each hand-out also discards the next one
+  bool isDouble = false;                             // each hand-out also discards the next one
 
   // The product handed out next, without taking it; none when the box is empty.
   ProductBehaviour* peek() const;

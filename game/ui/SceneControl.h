@@ -7,7 +7,7 @@
 namespace eng::ui {
 class Text;
 class Image;
-}
+}  // namespace eng::ui
 
 namespace game {
 

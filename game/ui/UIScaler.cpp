@@ -15,7 +15,8 @@ float BaseScaleForWidth(float w) {
 
 void UIScaler::RestoreSize() {
   if (!canvasScaler) canvasScaler = gameObject()->GetComponent<eng::ui::Canvas>();
-  const UIScalerSO* so = uIScalerSO ? uIScalerSO : world().registry.Asset<UIScalerSO>(UIScalerSO::kPath);
+  const UIScalerSO* so =
+      uIScalerSO ? uIScalerSO : world().registry.Asset<UIScalerSO>(UIScalerSO::kPath);
   offset = so ? so->offset : UIScalerSO{}.offset;
   pixelSize = {static_cast<float>(world().screenWidth), static_cast<float>(world().screenHeight)};
   // The loading scene has no game controller; asking for one there would make one.

@@ -1,12 +1,12 @@
+#include "app/Automation.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
-
 #include <nlohmann/json.hpp>
 
-#include "app/Automation.h"
 #include "app/GameApp.h"
 #include "engine/platform/PrefStore.h"
 #include "support/GameSession.h"

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -7,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "engine/platform/PrefStore.h"
 
@@ -49,7 +48,8 @@ class HeadlessRun : public ::testing::Test {
 TEST_F(HeadlessRun, FirstRunMakesSaveFilesAndStoredValuesAndASecondKeepsThem) {
   ASSERT_EQ(RunGame("--headless --data-dir " + dir + " --seconds 5"), 0);
   const std::string saves = dir + "/Resources/Saves/";
-  for (const char* f : {"dataController.json", "productList.json", "deliveryInfo.json", "boxList.json"}) {
+  for (const char* f :
+       {"dataController.json", "productList.json", "deliveryInfo.json", "boxList.json"}) {
     ASSERT_TRUE(fs::exists(saves + f)) << f;
     EXPECT_EQ(fs::file_size(saves + f), 0u) << f;
   }
@@ -80,9 +80,10 @@ TEST_F(HeadlessRun, DamagedPreferenceFileIsKeptAsideAndTheGameStarts) {
 
 TEST_F(HeadlessRun, AutomationOverStandardInput) {
   std::string out;
-  ASSERT_EQ(RunGame("--automation --data-dir " + dir, &out,
-                "{\"cmd\":\"step\",\"seconds\":4}\n{oops\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n"),
-            0);
+  ASSERT_EQ(
+      RunGame("--automation --data-dir " + dir, &out,
+              "{\"cmd\":\"step\",\"seconds\":4}\n{oops\n{\"cmd\":\"state\"}\n{\"cmd\":\"quit\"}\n"),
+      0);
   std::istringstream lines(out);
   std::string line;
   std::vector<std::string> replies;

@@ -110,8 +110,10 @@ TEST_F(CatalogueAssetsTest, ABadFileIsRefusedNamingTheFileAndTheField) {
        p0 + "marketPrice' must be above costPrice"},
       {"max below market", Replace(c, "\"maxMarketPrice\": 28", "\"maxMarketPrice\": 19"), s,
        p0 + "maxMarketPrice' must be at least marketPrice"},
-      {"negative cost", Replace(c, "\"costPrice\": 12", "\"costPrice\": -1"), s, p0 + "costPrice' must be from"},
-      {"unknown kind", Replace(c, "\"kind\": \"Shoe\"", "\"kind\": \"Boot\""), s, p0 + "kind' must be one of"},
+      {"negative cost", Replace(c, "\"costPrice\": 12", "\"costPrice\": -1"), s,
+       p0 + "costPrice' must be from"},
+      {"unknown kind", Replace(c, "\"kind\": \"Shoe\"", "\"kind\": \"Boot\""), s,
+       p0 + "kind' must be one of"},
       {"missing name", Replace(c, "\"name\": \"Sneaker\", ", ""), s, p0 + "name' is missing"},
       {"short colour", Replace(c, "\"main\": [0.8, 0.2, 0.2]", "\"main\": [0.8, 0.2]"), s,
        p0 + "look.main' must be three numbers"},
@@ -136,7 +138,8 @@ TEST_F(CatalogueAssetsTest, ABadFileIsRefusedNamingTheFileAndTheField) {
     EXPECT_NE(error.find(k.message), std::string::npos) << k.what << ": " << error;
     // Nothing half-registered.
     EXPECT_EQ(world->registry.Template("Products/Shoes/Sneaker"), nullptr) << k.what;
-    EXPECT_EQ(world->registry.Asset<game::StoreProductListSO>(content::kStoreProductListPath), nullptr)
+    EXPECT_EQ(world->registry.Asset<game::StoreProductListSO>(content::kStoreProductListPath),
+              nullptr)
         << k.what;
   }
 }
@@ -149,7 +152,8 @@ TEST_F(CatalogueAssetsTest, TheShippedCatalogueLoadsAndMakesAGame) {
   const std::vector<std::string> kinds = {"Shoes", "Socks", "FlipFlops", "Hats", "Glasses"};
   std::vector<std::string> folders;
   for (const auto& g : all.productDatas) folders.push_back(g.path);
-  for (const auto& k : kinds) EXPECT_NE(std::find(folders.begin(), folders.end(), k), folders.end()) << k;
+  for (const auto& k : kinds)
+    EXPECT_NE(std::find(folders.begin(), folders.end(), k), folders.end()) << k;
 
   all.Load(world->registry);
   std::set<int> sellable;
@@ -162,7 +166,8 @@ TEST_F(CatalogueAssetsTest, TheShippedCatalogueLoadsAndMakesAGame) {
     }
   EXPECT_GE(sellable.size(), 16u);
 
-  const auto* list = world->registry.Asset<game::StoreProductListSO>(content::kStoreProductListPath);
+  const auto* list =
+      world->registry.Asset<game::StoreProductListSO>(content::kStoreProductListPath);
   ASSERT_NE(list, nullptr);
   std::set<int> offered, licences, furniture;
   bool sortedByLicence = true;
@@ -170,7 +175,8 @@ TEST_F(CatalogueAssetsTest, TheShippedCatalogueLoadsAndMakesAGame) {
     const game::StoreProduct& s = list->copyProduct[i]->storeProduct;
     offered.insert(s.id);
     licences.insert(static_cast<int>(s.licenseName));
-    if (i > 0 && s.licenseName < list->copyProduct[i - 1]->storeProduct.licenseName) sortedByLicence = false;
+    if (i > 0 && s.licenseName < list->copyProduct[i - 1]->storeProduct.licenseName)
+      sortedByLicence = false;
     const game::ProductBehaviour* p = all.FindAll([&] {
       game::MyProduct m;
       m.id = s.id;
@@ -180,7 +186,8 @@ TEST_F(CatalogueAssetsTest, TheShippedCatalogueLoadsAndMakesAGame) {
     ASSERT_NE(p, nullptr) << s.name << " is offered under a name the catalogue does not have";
     if (!p->product.canSell) furniture.insert(s.id);
   }
-  for (int id : sellable) EXPECT_TRUE(offered.count(id)) << "product " << id << " cannot be ordered";
+  for (int id : sellable)
+    EXPECT_TRUE(offered.count(id)) << "product " << id << " cannot be ordered";
   EXPECT_EQ(licences.size(), static_cast<std::size_t>(game::kLicenseCount));
   EXPECT_FALSE(sortedByLicence) << "copyProduct is the designer's order";
   EXPECT_EQ(furniture.size(), 3u);  // one box per rack kind

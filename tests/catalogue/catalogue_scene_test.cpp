@@ -2,9 +2,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <set>
-
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "game/data/JsonRecord.h"
 #include "game/shelves/DataController.h"
@@ -24,7 +23,6 @@ class CatalogueSceneTest : public testing_support::GameSession {
     ASSERT_EQ(Send(R"({"cmd":"state"})")["scene"], 1);
   }
   std::string Saves() const { return SaveFolder(); }
-
 };
 
 TEST_F(CatalogueSceneTest, TheCatalogueCommandListsProductsAndRackKinds) {

@@ -1,6 +1,7 @@
+#include "game/catalogue/Catalogue.h"
+
 #include <gtest/gtest.h>
 
-#include "game/catalogue/Catalogue.h"
 #include "tests/catalogue/CatalogueFixture.h"
 
 namespace {
@@ -84,7 +85,8 @@ TEST(StoreProductList, SortGroupsByLicenceKeepingTheConfiguredOrderAndRunsOnce) 
   const int licences[] = {2, 0, 2, 1};
   game::StoreProductListSO list;
   for (int i = 0; i < 4; ++i) {
-    items[static_cast<std::size_t>(i)].storeProduct.licenseName = static_cast<LicenseName>(licences[i]);
+    items[static_cast<std::size_t>(i)].storeProduct.licenseName =
+        static_cast<LicenseName>(licences[i]);
     items[static_cast<std::size_t>(i)].storeProduct.id = i;
     list.copyProduct.push_back(&items[static_cast<std::size_t>(i)]);
   }

@@ -12,7 +12,8 @@ using catalogue_test::Record;
 using game::JsonFileNames;
 using game::StandData;
 
-StandData Stand(int standId, int keyId, float x, std::vector<std::vector<game::MyProduct>> shelves) {
+StandData Stand(int standId, int keyId, float x,
+                std::vector<std::vector<game::MyProduct>> shelves) {
   StandData d;
   d.standId = standId;
   d.keyId = keyId;
@@ -49,8 +50,9 @@ TEST_F(DataControllerTest, RacksAreRebuiltInRecordOrderFromTheCatalogueAndPriceL
   listed.price = 23.f;
   WriteSave(JsonFileNames::productList, game::ToJsonLine(listed) + "\n");
   WriteSave(JsonFileNames::dataController,
-            Lines({Stand(2, 0, 1.f, {{sneaker, sneaker}, {}, {}}), Stand(1, 1, 2.f, {{Record(99, "Gone")}, {}}),
-                   Stand(9, 2, 3.f, {{}}), Stand(2, 3, 4.f, {{}, {}, {sneaker}})}));
+            Lines({Stand(2, 0, 1.f, {{sneaker, sneaker}, {}, {}}),
+                   Stand(1, 1, 2.f, {{Record(99, "Gone")}, {}}), Stand(9, 2, 3.f, {{}}),
+                   Stand(2, 3, 4.f, {{}, {}, {sneaker}})}));
   game::DataController* dc = Load();
 
   ASSERT_EQ(dc->standDatas.size(), 4u);
@@ -84,7 +86,8 @@ TEST_F(DataControllerTest, RacksAreRebuiltInRecordOrderFromTheCatalogueAndPriceL
 
 TEST_F(DataControllerTest, ANewRackJoinsOnceAsTheNextLine) {
   WriteSave(JsonFileNames::dataController,
-            Lines({Stand(1, 0, 1.f, {{}, {}}), Stand(2, 1, 2.f, {{}, {}, {}}), Stand(1, 2, 3.f, {{}, {}})}));
+            Lines({Stand(1, 0, 1.f, {{}, {}}), Stand(2, 1, 2.f, {{}, {}, {}}),
+                   Stand(1, 2, 3.f, {{}, {}})}));
   game::DataController* dc = Load();
   ASSERT_EQ(dc->insideShopRack.size(), 3u);
 

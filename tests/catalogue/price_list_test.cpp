@@ -61,8 +61,8 @@ TEST_F(PriceListTest, ChangingAPriceReachesEveryActiveObjectOfThatProductOnly) {
   EXPECT_FLOAT_EQ(a->product.getPrice(), 24.5f);
   EXPECT_FLOAT_EQ(b->product.getPrice(), 24.5f);
   EXPECT_FLOAT_EQ(c->product.getPrice(), 50.f);
-  EXPECT_FLOAT_EQ(game::FromJsonLine<game::MyProduct>(SaveLines(JsonFileNames::productList)[0])->price,
-                  24.5f);
+  EXPECT_FLOAT_EQ(
+      game::FromJsonLine<game::MyProduct>(SaveLines(JsonFileNames::productList)[0])->price, 24.5f);
 
   // An inactive object hears nothing, and catches up when it becomes active again.
   b->gameObject()->SetActive(false);
@@ -102,7 +102,8 @@ TEST_F(PriceListTest, AProductGoneFromTheCatalogueKeepsItsLineAndPrice) {
   gone.price = 17.f;
   game::MyProduct kept = Record(1, "Sneaker", 20.f);
   kept.price = 22.f;
-  WriteSave(JsonFileNames::productList, game::ToJsonLine(gone) + "\n" + game::ToJsonLine(kept) + "\n");
+  WriteSave(JsonFileNames::productList,
+            game::ToJsonLine(gone) + "\n" + game::ToJsonLine(kept) + "\n");
   auto* tmpl = AddTemplate<game::Shoe>("Shoes", Record(1, "Sneaker", 20.f));
   auto* dc = MakeDataController({"Shoes"});
   game::ProductBehaviour* shoe = Spawn(tmpl);

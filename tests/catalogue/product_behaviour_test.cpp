@@ -163,12 +163,12 @@ TEST_F(ProductBehaviourTest, WithoutStandInsTheProductItselfLiesAtItsCounterPlac
   eng::GameObject* place = world->CreateObject("CounterPlace");
   place->localPosition = {0.f, 1.f, 2.f};
   std::vector<eng::GameObject*> opened;
-  game::ProductBehaviour::addProductCase = [&](eng::GameObject& item, game::ProductBehaviour& product,
-                                               game::CaseBoxStack* stack) {
-    EXPECT_EQ(&product, p);
-    EXPECT_EQ(stack, nullptr);
-    opened.push_back(&item);
-  };
+  game::ProductBehaviour::addProductCase =
+      [&](eng::GameObject& item, game::ProductBehaviour& product, game::CaseBoxStack* stack) {
+        EXPECT_EQ(&product, p);
+        EXPECT_EQ(stack, nullptr);
+        opened.push_back(&item);
+      };
 
   p->AddToCase(place, spawn);
   EXPECT_EQ(p->onCaseTransform, nullptr);

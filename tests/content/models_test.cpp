@@ -43,11 +43,13 @@ bool HasColor(const Mesh& m, const Vec3& c) {
 void ExpectSound(const Mesh& m, const std::string& what) {
   ASSERT_TRUE(m.Valid()) << what;
   ASSERT_GT(m.triangleCount(), 0u) << what;
-  for (const Vec3& p : m.positions) ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
+  for (const Vec3& p : m.positions)
+    ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << what;
   double volume = 0.0;
   int disagree = 0;
   for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+               c = m.positions[m.indices[t + 2]];
     volume += glm::dot(a, glm::cross(b, c)) / 6.0;
     const Vec3 face = glm::cross(b - a, c - a);
     if (glm::length(face) < 1e-8f) continue;  // slivers of a millimetre's fraction
@@ -159,7 +161,8 @@ TEST(ProductIcons, ShowTheProductInItsColoursOnATransparentSquare) {
           if (px[3] < 250) continue;
           ++opaque;
           const Vec3 c(px[0] / 255.f, px[1] / 255.f, px[2] / 255.f);
-          if (std::abs(c.r - kMain.r) < 0.12f && std::abs(c.g - kMain.g) < 0.12f && std::abs(c.b - kMain.b) < 0.12f)
+          if (std::abs(c.r - kMain.r) < 0.12f && std::abs(c.g - kMain.g) < 0.12f &&
+              std::abs(c.b - kMain.b) < 0.12f)
             ++mainLike;
         }
       EXPECT_GT(opaque, 64 * 64 / 6) << what << " fills the middle";
@@ -174,19 +177,22 @@ TEST(ProductIcons, KindsHaveTheirOwnShapesAndAnySizeWorks) {
     return m;
   };
   std::vector<std::vector<bool>> masks;
-  for (const KindCase& k : kKinds) masks.push_back(mask(cm::ProductIcon({k.kind, kMain, kAccent, 0}, 64)));
+  for (const KindCase& k : kKinds)
+    masks.push_back(mask(cm::ProductIcon({k.kind, kMain, kAccent, 0}, 64)));
   for (std::size_t i = 0; i < masks.size(); ++i)
     for (std::size_t j = i + 1; j < masks.size(); ++j) {
       int differ = 0;
       for (std::size_t q = 0; q < masks[i].size(); ++q) differ += masks[i][q] != masks[j][q];
-      EXPECT_GT(differ, 64 * 64 / 10) << kKinds[i].kind << " and " << kKinds[j].kind << " look alike";
+      EXPECT_GT(differ, 64 * 64 / 10)
+          << kKinds[i].kind << " and " << kKinds[j].kind << " look alike";
     }
   const eng::Picture small = cm::ProductIcon({"Hat", kMain, kAccent, 2}, 24);
   EXPECT_EQ(small.width, 24);
   EXPECT_EQ(Alpha(small, 0, 0), 0);
   EXPECT_GT(Alpha(small, 12, 13), 200);
   EXPECT_EQ(cm::ProductIcon({"Hat", kMain, kAccent, 0}, 0).rgba.size(), 0u);
-  EXPECT_EQ(cm::ProductIcon({"Hat", kMain, kAccent, 0}, 100000).width, 0) << "refused, not gigabytes";
+  EXPECT_EQ(cm::ProductIcon({"Hat", kMain, kAccent, 0}, 100000).width, 0)
+      << "refused, not gigabytes";
   const eng::Picture parcel = cm::ProductIcon({"Umbrella", kMain, kAccent, 0}, 64);
   EXPECT_GT(Alpha(parcel, 32, 40), 200) << "an unknown kind still gets a picture";
 }
@@ -242,21 +248,25 @@ TEST(RackModels, PlacesLieOnTheBoardsInsideTheFootprintWithTicketsOnTheFrontEdge
       EXPECT_GT(t.z, front - 0.04f) << shelf;
       EXPECT_LT(std::abs(t.y - (top - s.size.y * 0.5f)), cm::kTicketHeight * 0.5f) << shelf;
       for (const Vec3& q : r.mesh->positions)
-        if (std::abs(q.x - t.x) < cm::kTicketWidth * 0.5f && std::abs(q.y - t.y) < cm::kTicketHeight * 0.5f) {
-          ASSERT_GE(q.z, t.z + ticket->bounds.max.z - 1e-4f) << shelf << ": the ticket sinks into the rack";
+        if (std::abs(q.x - t.x) < cm::kTicketWidth * 0.5f &&
+            std::abs(q.y - t.y) < cm::kTicketHeight * 0.5f) {
+          ASSERT_GE(q.z, t.z + ticket->bounds.max.z - 1e-4f)
+              << shelf << ": the ticket sinks into the rack";
         }
       // What the rack is for fits its places: side by side, under the shelf above, on the board.
       const float spacing = std::abs(s.points[0].x - s.points[1].x);
-      const float headroom = si + 1 < r.shelves.size()
-                                 ? r.shelves[si + 1].center.y - r.shelves[si + 1].size.y * 0.5f - top
-                                 : f.y - top - 0.15f;
+      const float headroom = si + 1 < r.shelves.size() ? r.shelves[si + 1].center.y -
+                                                             r.shelves[si + 1].size.y * 0.5f - top
+                                                       : f.y - top - 0.15f;
       for (const char* kind : rc.holds)
         for (int style = 0; style < cm::ProductStyleCount(kind); ++style) {
           const eng::Bounds pb = cm::ProductMesh({kind, kMain, kAccent, style})->bounds;
           EXPECT_LE(pb.size().x, spacing) << shelf << " " << kind << " " << style;
           EXPECT_LT(pb.size().y, headroom) << shelf << " " << kind << " " << style;
-          EXPECT_GE(s.points[0].z + pb.min.z, front - 0.02f) << shelf << " " << kind << " " << style;
-          EXPECT_LE(s.points[0].z + pb.max.z, s.center.z + s.size.z * 0.5f + 0.02f) << shelf << " " << kind;
+          EXPECT_GE(s.points[0].z + pb.min.z, front - 0.02f)
+              << shelf << " " << kind << " " << style;
+          EXPECT_LE(s.points[0].z + pb.max.z, s.center.z + s.size.z * 0.5f + 0.02f)
+              << shelf << " " << kind;
         }
     }
   }
@@ -268,7 +278,8 @@ TEST(RackModels, KindsDifferAndEachIsMadeOnce) {
   EXPECT_EQ(cm::BuildRackModel(RackKind::ShoeWall).mesh, shoe.mesh);
   EXPECT_NE(glasses.mesh, shoe.mesh);
   EXPECT_LT(glasses.footprint.x, shoe.footprint.x) << "the glasses stand is the narrow one";
-  EXPECT_GT(glasses.shelves[0].points.size(), shoe.shelves[0].points.size()) << "small places for glasses";
+  EXPECT_GT(glasses.shelves[0].points.size(), shoe.shelves[0].points.size())
+      << "small places for glasses";
   const cm::RackModel unknown = cm::BuildRackModel(static_cast<RackKind>(9));
   EXPECT_NE(unknown.mesh, nullptr);
   EXPECT_FALSE(unknown.shelves.empty());

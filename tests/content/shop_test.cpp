@@ -27,13 +27,37 @@ class ShopTest : public testing_support::GameSession {
 };
 
 TEST_F(ShopTest, NamedPlacesExist) {
-  for (const char* name :
-       {"Shop", "PlayerStart", "Entrance", "ShopInsidePoint", "DeliveryPoint", "CheckoutCounter",
-        "CashierScreen", "CounterPlacePoint", "BoxStack", "CheckoutStation", "CheckoutCamera",
-        "WaitingPoint0", "WaitingPoint5", "LaptopDesk", "Laptop", "GarbageBin", "GarbageTrigger",
-        "OpenSign", "ClosedSign", "StoreNameSign", "SpawnLeft", "SpawnRight", "ExitPoint",
-        "StreetPath0", "RackZone0", "ExpansionWall1", "ExpansionWall2", "ExpansionArea1",
-        "CeilingLamp0", "Sun", "Sky"})
+  for (const char* name : {"Shop",
+                           "PlayerStart",
+                           "Entrance",
+                           "ShopInsidePoint",
+                           "DeliveryPoint",
+                           "CheckoutCounter",
+                           "CashierScreen",
+                           "CounterPlacePoint",
+                           "BoxStack",
+                           "CheckoutStation",
+                           "CheckoutCamera",
+                           "WaitingPoint0",
+                           "WaitingPoint5",
+                           "LaptopDesk",
+                           "Laptop",
+                           "GarbageBin",
+                           "GarbageTrigger",
+                           "OpenSign",
+                           "ClosedSign",
+                           "StoreNameSign",
+                           "SpawnLeft",
+                           "SpawnRight",
+                           "ExitPoint",
+                           "StreetPath0",
+                           "RackZone0",
+                           "ExpansionWall1",
+                           "ExpansionWall2",
+                           "ExpansionArea1",
+                           "CeilingLamp0",
+                           "Sun",
+                           "Sky"})
     EXPECT_NE(game->world().Find(name, true), nullptr) << name;
 }
 
@@ -66,7 +90,8 @@ TEST_F(ShopTest, WallsAndWindowsAreSolidAndTheDoorIsOpen) {
   auto* physics = game->world().service<eng::PhysicsWorld>();
   ASSERT_NE(physics, nullptr);
   const eng::Vec3 inside = At("ShopInsidePoint") + eng::Vec3(0.f, 1.2f, 0.f);
-  EXPECT_FALSE(physics->Raycast(inside, {0.f, 0.f, 1.f}, 3.f, eng::kAllLayers, false)) << "the doorway is open";
+  EXPECT_FALSE(physics->Raycast(inside, {0.f, 0.f, 1.f}, 3.f, eng::kAllLayers, false))
+      << "the doorway is open";
   for (float x : {-3.f, 3.f})
     EXPECT_TRUE(physics->Raycast({x, 1.2f, -1.f}, {0.f, 0.f, 1.f}, 3.f)) << "window at x " << x;
   EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {-1.f, 0.f, 0.f}, 6.f)) << "left wall";

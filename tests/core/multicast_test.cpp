@@ -1,9 +1,9 @@
+#include "engine/core/Multicast.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/core/Multicast.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "engine/core/World.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
-
-#include "engine/core/World.h"
 
 namespace {
 
@@ -157,9 +157,8 @@ TEST_F(WorldTest, RefEmptiesWhenObjectIsRemoved) {
 }
 
 TEST_F(WorldTest, SceneChangeHappensAtEndOfFrame) {
-  world.RegisterScene(0, "first", [](eng::World& w, eng::Scene&) {
-    w.CreateObject("one")->AddComponent<Probe>();
-  });
+  world.RegisterScene(
+      0, "first", [](eng::World& w, eng::Scene&) { w.CreateObject("one")->AddComponent<Probe>(); });
   world.RegisterScene(1, "second", [](eng::World& w, eng::Scene&) { w.CreateObject("two"); });
   world.LoadScene(0);
   EXPECT_EQ(world.sceneIndex(), 0);

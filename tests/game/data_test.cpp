@@ -1,13 +1,14 @@
+#include "game/data/Data.h"
+
 #include <gtest/gtest.h>
 
-#include "game/data/Data.h"
 #include "support/GameFixture.h"
 
 namespace {
 
-using testing_support::GameFixture;
 using game::Data;
 using game::DataNames;
+using testing_support::GameFixture;
 
 class DataTest : public GameFixture {};
 
@@ -52,11 +53,11 @@ TEST_F(DataTest, HandlesOnOneKeySeeEachOtherAndTypesStayApart) {
 
 TEST(DataNamesTest, KeysAreTheMemberNames) {
   const std::pair<DataNames, const char*> table[] = {
-      {DataNames::music, "music"},       {DataNames::sound, "sound"},
+      {DataNames::music, "music"},           {DataNames::sound, "sound"},
       {DataNames::garbageUse, "garbageUse"}, {DataNames::money, "money"},
-      {DataNames::energy, "energy"},     {DataNames::levelIndex, "levelIndex"},
-      {DataNames::expIndex, "expIndex"}, {DataNames::fps, "fps"},
-      {DataNames::shadow, "shadow"},     {DataNames::sensivity, "sensivity"}};
+      {DataNames::energy, "energy"},         {DataNames::levelIndex, "levelIndex"},
+      {DataNames::expIndex, "expIndex"},     {DataNames::fps, "fps"},
+      {DataNames::shadow, "shadow"},         {DataNames::sensivity, "sensivity"}};
   for (auto [n, key] : table) EXPECT_STREQ(ToString(n), key);
 }
 

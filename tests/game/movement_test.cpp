@@ -1,3 +1,5 @@
+#include "game/player/Movement.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +13,6 @@
 #include "engine/ui/Joystick.h"
 #include "game/core/GameActions.h"
 #include "game/player/JoystickController.h"
-#include "game/player/Movement.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -34,7 +35,8 @@ class MovementTest : public testing_support::GameFixture {
       wall->AddComponent<eng::BoxCollider>()->SetSize({10, 3, 0.3f});
       auto* canvas = world->CreateObject("Canvas");
       canvas->AddComponent<eng::ui::Canvas>();
-      auto* sticks = world->CreateObject("Sticks", canvas)->AddComponent<game::JoystickController>();
+      auto* sticks =
+          world->CreateObject("Sticks", canvas)->AddComponent<game::JoystickController>();
       sticks->move = world->CreateObject("Move", canvas)->AddComponent<eng::ui::Joystick>();
       sticks->turn = world->CreateObject("Turn", canvas)->AddComponent<eng::ui::Joystick>();
       controller = sticks;

@@ -1,3 +1,5 @@
+#include "game/data/SaveSystem.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 #include <limits>
 #include <sstream>
 
-#include "game/data/SaveSystem.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -17,7 +18,9 @@ using testing_support::GameFixture;
 struct Inner {
   int n = 0;
   template <class V>
-  void Fields(V& v) { v("n", n); }
+  void Fields(V& v) {
+    v("n", n);
+  }
 };
 
 // Every kind of member a saved record can have.
@@ -74,13 +77,14 @@ TEST_F(SaveSystemTest, LineFormatByteForByte) {
   Sample b;
   auto s = Open(JsonFileNames::productList);
   s.SaveData(std::vector<Sample>{a, b});
-  EXPECT_EQ(Slurp(s.path()),
-            "{\"id\":3,\"name\":\"Red \\\"Sock\\\"\",\"price\":12.5,\"canSell\":false,"
-            "\"pos\":{\"x\":1.0,\"y\":-0.25,\"z\":0.1},\"rot\":{\"x\":0.5,\"y\":0.5,\"z\":0.5,\"w\":0.5},"
-            "\"counts\":[1,2],\"inner\":[{\"n\":4},{\"n\":5}]}\n"
-            "{\"id\":0,\"name\":\"\",\"price\":0.0,\"canSell\":true,"
-            "\"pos\":{\"x\":0.0,\"y\":0.0,\"z\":0.0},\"rot\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0},"
-            "\"counts\":[],\"inner\":[]}\n");
+  EXPECT_EQ(
+      Slurp(s.path()),
+      "{\"id\":3,\"name\":\"Red \\\"Sock\\\"\",\"price\":12.5,\"canSell\":false,"
+      "\"pos\":{\"x\":1.0,\"y\":-0.25,\"z\":0.1},\"rot\":{\"x\":0.5,\"y\":0.5,\"z\":0.5,\"w\":0.5},"
+      "\"counts\":[1,2],\"inner\":[{\"n\":4},{\"n\":5}]}\n"
+      "{\"id\":0,\"name\":\"\",\"price\":0.0,\"canSell\":true,"
+      "\"pos\":{\"x\":0.0,\"y\":0.0,\"z\":0.0},\"rot\":{\"x\":0.0,\"y\":0.0,\"z\":0.0,\"w\":1.0},"
+      "\"counts\":[],\"inner\":[]}\n");
   auto back = s.LoadRecords<Sample>();
   ASSERT_EQ(back.size(), 2u);
   EXPECT_EQ(back[0].name, a.name);
@@ -141,7 +145,8 @@ TEST_F(SaveSystemTest, SameContentIsNotRewritten) {
 
 TEST_F(SaveSystemTest, DamagedLinesAreSkippedAndTheFileKept) {
   auto s = Open(JsonFileNames::boxList);
-  const std::string damaged = "{\"id\":1}\nnot json at all\n[1,2]\n{\"id\":2,\"name\":\"b\"}\n{\"id\":";
+  const std::string damaged =
+      "{\"id\":1}\nnot json at all\n[1,2]\n{\"id\":2,\"name\":\"b\"}\n{\"id\":";
   std::ofstream(s.path(), std::ios::binary) << damaged;
   auto list = s.LoadRecords<Sample>();
   ASSERT_EQ(list.size(), 2u);

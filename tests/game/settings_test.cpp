@@ -32,7 +32,10 @@ class SettingsTest : public testing_support::GameSession {
   }
   float MusicLevel() {
     float db = 1;
-    game->world().service<eng::AudioSystem>()->mixer(eng::AudioSystem::kMusicMixer)->GetFloat("myvolume", db);
+    game->world()
+        .service<eng::AudioSystem>()
+        ->mixer(eng::AudioSystem::kMusicMixer)
+        ->GetFloat("myvolume", db);
     return db;
   }
 };

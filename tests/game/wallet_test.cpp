@@ -85,9 +85,9 @@ TEST(FormatAmount, DecimalAndGeneralForms) {
     float v;
     bool decimal;
     const char* text;
-  } table[] = {{12.5f, true, "12.50"}, {12.5f, false, "12.5"}, {250, false, "250"},
-               {0, false, "0"},        {0.1f, false, "0.1"},   {2.125f, true, "2.12"},
-               {1234.567f, true, "1234.57"}};
+  } table[] = {
+      {12.5f, true, "12.50"}, {12.5f, false, "12.5"}, {250, false, "250"},         {0, false, "0"},
+      {0.1f, false, "0.1"},   {2.125f, true, "2.12"}, {1234.567f, true, "1234.57"}};
   for (auto& c : table) EXPECT_EQ(FormatAmount(c.v, c.decimal), c.text) << c.v;
 }
 

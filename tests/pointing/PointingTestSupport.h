@@ -15,7 +15,8 @@
 namespace pointing_test {
 
 // Reacts within `limit`; its highlight ends `grace` seconds after the last accepted look.
-class LookTarget : public eng::ComponentT<LookTarget>, public game::IOnCross,
+class LookTarget : public eng::ComponentT<LookTarget>,
+                   public game::IOnCross,
                    public game::IClicktable {
  public:
   static constexpr const char* kTypeName = "LookTarget";
@@ -68,8 +69,8 @@ class PointingScene : public testing_support::GameFixture {
     GameFixture::TearDown();
   }
 
-  eng::GameObject* Box(const std::string& name, const eng::Vec3& pos, const eng::Vec3& size = eng::Vec3(1.f),
-                       eng::GameObject* parent = nullptr) {
+  eng::GameObject* Box(const std::string& name, const eng::Vec3& pos,
+                       const eng::Vec3& size = eng::Vec3(1.f), eng::GameObject* parent = nullptr) {
     eng::GameObject* g = world->CreateObject(name, parent);
     g->SetPosition(pos);
     g->AddComponent<eng::BoxCollider>(size);
@@ -79,7 +80,9 @@ class PointingScene : public testing_support::GameFixture {
     return Box(name, pos)->AddComponent<LookTarget>();
   }
   // The main camera at the origin, looking along -Z.
-  eng::Camera* MainCamera() { return world->CreateObject("Main Camera")->AddComponent<eng::Camera>(); }
+  eng::Camera* MainCamera() {
+    return world->CreateObject("Main Camera")->AddComponent<eng::Camera>();
+  }
 
   // A finger down, held `seconds` (whole frames), then lifted.
   void Tap(eng::Vec2 px, float seconds) {
@@ -90,9 +93,7 @@ class PointingScene : public testing_support::GameFixture {
     input->FingerUp(0, px);
     world->Frame(kDt);
   }
-  eng::Vec2 ScreenCentre() const {
-    return {world->screenWidth * 0.5f, world->screenHeight * 0.5f};
-  }
+  eng::Vec2 ScreenCentre() const { return {world->screenWidth * 0.5f, world->screenHeight * 0.5f}; }
 
   std::unique_ptr<eng::PhysicsWorld> physics;
   std::unique_ptr<eng::Input> input;

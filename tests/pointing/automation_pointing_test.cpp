@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Automation.h"
@@ -99,7 +98,8 @@ TEST_F(PointingAutomation, BadTargetsAreRefusedAndNothingMoves) {
   for (const auto& c : cases) {
     const Json r = Send(c.line);
     EXPECT_EQ(r["ok"], false) << c.line;
-    EXPECT_NE(r.value("error", std::string()).find(c.says), std::string::npos) << c.line << " -> " << r.dump();
+    EXPECT_NE(r.value("error", std::string()).find(c.says), std::string::npos)
+        << c.line << " -> " << r.dump();
   }
   const Json after = Send(R"({"cmd":"player"})");
   EXPECT_EQ(after["position"], before["position"]);

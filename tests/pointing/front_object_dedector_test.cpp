@@ -43,7 +43,8 @@ struct ReachCase {
 };
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
 
-class ReachTest : public FrontObjectDedectorTest, public ::testing::WithParamInterface<ReachCase> {};
+class ReachTest : public FrontObjectDedectorTest,
+                  public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(ReachTest, TheRayTellsWhatItHitsAndTheObjectDecidesByItsReach) {
   const ReachCase& c = GetParam();
@@ -81,7 +82,8 @@ TEST_F(FrontObjectDedectorTest, RayLengthComesFromTheGameInfo) {
   {
     // The manager wakes first, as in the game scene, so the detector sees its record.
     eng::World::ConstructionScope scope(*world);
-    world->CreateObject("GameManager")->AddComponent<game::GameManager>()->info.maxRaycastDistance = 8;
+    world->CreateObject("GameManager")->AddComponent<game::GameManager>()->info.maxRaycastDistance =
+        8;
     world->CreateObject("Eye")->AddComponent<FrontObjectDedector>();
   }
   auto* eye = world->Find("Eye")->GetComponent<FrontObjectDedector>();
@@ -94,7 +96,7 @@ TEST_F(FrontObjectDedectorTest, PlayerBodyTriggersAndPlaceZonesDoNotHideWhatIsBe
   Box("DoorSensor", {0.f, 0.f, -1.5f})->GetComponent<eng::BoxCollider>()->SetTrigger(true);
   Box("Zone", {0.f, 0.f, -2.f})->layer = world->AddLayer("PlaceZone");
   Box("Body", {0.f, 0.f, -2.5f})->layer = world->AddLayer("Player");
-  Box("Hidden", {0.f, 0.f, -3.f})->layer = 2;  // "Ignore Raycast"
+  Box("Hidden", {0.f, 0.f, -3.f})->layer = 2;                           // "Ignore Raycast"
   dedector->layerMask = FrontObjectDedector::DefaultLayerMask(*world);  // now the layers exist
   world->Step(0.05);
   EXPECT_TRUE(t->onCross);

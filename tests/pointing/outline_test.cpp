@@ -1,3 +1,5 @@
+#include "engine/scene/Outline.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include "content/AssetFile.h"
 #include "content/pointing/OutlineAsset.h"
 #include "engine/core/World.h"
-#include "engine/scene/Outline.h"
 #include "game/pointing/TryOutLine.h"
 #include "support/GameFixture.h"
 
@@ -99,9 +100,12 @@ TEST_F(OutlineAssetTest, DamagedFilesNameTheFieldAndChangeNothing) {
   } cases[] = {
       {"not json", "not valid JSON"},
       {R"({"negativeColor":[1,0,0,1],"size":5})", "'positiveColor' is missing"},
-      {R"({"positiveColor":[0,1,0],"negativeColor":[1,0,0,1],"size":5})", "'positiveColor' must be four"},
-      {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,"a",1],"size":5})", "'negativeColor' must be four"},
-      {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,2,1],"size":5})", "'negativeColor' must be four"},
+      {R"({"positiveColor":[0,1,0],"negativeColor":[1,0,0,1],"size":5})",
+       "'positiveColor' must be four"},
+      {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,"a",1],"size":5})",
+       "'negativeColor' must be four"},
+      {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,2,1],"size":5})",
+       "'negativeColor' must be four"},
       {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,0,1],"size":-1})", "'size' must be from"},
       {R"({"positiveColor":[0,1,0,1],"negativeColor":[1,0,0,1]})", "'size' is missing"},
   };

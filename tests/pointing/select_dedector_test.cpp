@@ -69,15 +69,16 @@ void NeedsLook(SelectDedectorTest&, LookTarget& t) { t.tapNeedsLook = true; }
 INSTANTIATE_TEST_SUITE_P(
     Taps, TapTest,
     ::testing::Values(
-        TapCase{"short", 0.15f, nullptr, true},
-        TapCase{"a_hold_is_no_tap", 0.25f, nullptr, false},
-        TapCase{"while_carrying_a_box", 0.1f, [](SelectDedectorTest& s, LookTarget&) { s.HoldABox(); },
-                false},
+        TapCase{"short", 0.15f, nullptr, true}, TapCase{"a_hold_is_no_tap", 0.25f, nullptr, false},
+        TapCase{"while_carrying_a_box", 0.1f,
+                [](SelectDedectorTest& s, LookTarget&) { s.HoldABox(); }, false},
         TapCase{"while_a_panel_blocks_the_world", 0.1f,
-                [](SelectDedectorTest&, LookTarget&) { game::UIManager::Instance()->SetBlocking(true); },
+                [](SelectDedectorTest&, LookTarget&) {
+                  game::UIManager::Instance()->SetBlocking(true);
+                },
                 false},
-        TapCase{"beyond_the_objects_reach", 0.1f, [](SelectDedectorTest&, LookTarget& t) { t.limit = 2; },
-                false},
+        TapCase{"beyond_the_objects_reach", 0.1f,
+                [](SelectDedectorTest&, LookTarget& t) { t.limit = 2; }, false},
         // Tapped without being under the pointing ray: a laptop wants the look, a ticket does not.
         TapCase{"needs_look_but_not_looked_at", 0.1f, NeedsLook, false},
         TapCase{"needs_look_and_looked_at", 0.1f,
@@ -91,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SelectDedectorTest, TheRayGoesThroughTheTappedPointAndIsKept) {
   LookTarget* left = Target("Left", {-2.f, 0.f, -4.f});
   LookTarget* ahead = Target("Ahead", {0.f, 0.f, -4.f});
-  const eng::Vec2 px(camera->WorldToScreenPoint({-2.f, 0.f, -3.5f}, {static_cast<float>(world->screenWidth), static_cast<float>(world->screenHeight)}));
+  const eng::Vec2 px(camera->WorldToScreenPoint(
+      {-2.f, 0.f, -3.5f},
+      {static_cast<float>(world->screenWidth), static_cast<float>(world->screenHeight)}));
   Tap(px, 0.05f);
   EXPECT_EQ(left->clicks, 1);
   EXPECT_EQ(ahead->clicks, 0);

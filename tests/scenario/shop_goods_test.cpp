@@ -4,11 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
@@ -36,9 +35,11 @@ std::string Shelf(const std::string& record, int count) {
   return s + "]}";
 }
 // A rack line facing the aisle from the back wall (turned half round).
-std::string Rack(int standId, int keyId, float x, float z, const std::vector<std::string>& shelves) {
-  std::string s = R"({"standId":)" + std::to_string(standId) + R"(,"keyId":)" + std::to_string(keyId) +
-                  R"(,"position":{"x":)" + std::to_string(x) + R"(,"y":0,"z":)" + std::to_string(z) +
+std::string Rack(int standId, int keyId, float x, float z,
+                 const std::vector<std::string>& shelves) {
+  std::string s = R"({"standId":)" + std::to_string(standId) + R"(,"keyId":)" +
+                  std::to_string(keyId) + R"(,"position":{"x":)" + std::to_string(x) +
+                  R"(,"y":0,"z":)" + std::to_string(z) +
                   R"(},"rotation":{"x":0,"y":1,"z":0,"w":0},"shelfsData":[)";
   for (std::size_t i = 0; i < shelves.size(); ++i) s += (i ? "," : "") + shelves[i];
   return s + "]}";
@@ -51,10 +52,13 @@ class ShopGoods : public testing_support::GameSession {
     std::filesystem::create_directories(SaveFolder());
     const std::string sneaker = Record(1, "Canvas Sneaker"), socks = Record(11, "Cotton Socks"),
                       gone = Record(99, "Discontinued Clog"), empty = Shelf(sneaker, 0);
-    std::ofstream(RackFile())
-        << Rack(1, 0, -0.3f, -7.4f, {Shelf(sneaker, 3), empty, empty, empty}) << "\n"
-        << Rack(1, 1, 1.7f, -7.4f, {empty, Shelf(sneaker, 2), empty, empty}) << "\n"
-        << Rack(2, 2, 3.7f, -7.4f, {Shelf(socks, 4), Shelf(gone, 2), empty, empty}) << "\n";
+    std::ofstream(RackFile()) << Rack(1, 0, -0.3f, -7.4f, {Shelf(sneaker, 3), empty, empty, empty})
+                              << "\n"
+                              << Rack(1, 1, 1.7f, -7.4f, {empty, Shelf(sneaker, 2), empty, empty})
+                              << "\n"
+                              << Rack(2, 2, 3.7f, -7.4f,
+                                      {Shelf(socks, 4), Shelf(gone, 2), empty, empty})
+                              << "\n";
   }
   std::string RackFile() const { return SaveFolder() + "dataController.json"; }
   std::string Read(const std::string& path) const {
@@ -97,7 +101,6 @@ class ShopGoods : public testing_support::GameSession {
     Send(R"({"cmd":"tap","object":")" + ticket + R"(","hold":0.1})");
     Step(0.05);
   }
-
 };
 
 TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
@@ -161,7 +164,8 @@ TEST_F(ShopGoods, ATicketTapSetsThePriceOfBothShelvesAndEnergyPaysForTheTop) {
   EXPECT_EQ(TicketOn("ShoeWall0", 0), "26.00");
   EXPECT_EQ(TicketOn("ShoeWall1", 1), "26.00");
   EXPECT_EQ(TicketOn("SockHatRack2", 0), "4.00");
-  EXPECT_NE(Read(dir + "/Resources/Saves/productList.json").find("\"price\":26.0"), std::string::npos);
+  EXPECT_NE(Read(dir + "/Resources/Saves/productList.json").find("\"price\":26.0"),
+            std::string::npos);
 
   // With too little energy the top price is refused for a second and nothing changes.
   Stop();

@@ -1,9 +1,10 @@
+#include "engine/scene/Camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/World.h"
-#include "engine/scene/Camera.h"
 
 namespace {
 
@@ -39,7 +40,8 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeUnderAParentTransform) {
     }
   }
   // The screen centre looks straight ahead; the top edge of the screen is half the view angle up.
-  EXPECT_NEAR(glm::dot(cam->ScreenPointToRay(screen / 2.f, screen).direction, head->forward()), 1.f, 1e-6f);
+  EXPECT_NEAR(glm::dot(cam->ScreenPointToRay(screen / 2.f, screen).direction, head->forward()), 1.f,
+              1e-6f);
   const Vec3 top = cam->ScreenPointToRay({640, 0}, screen).direction;
   EXPECT_NEAR(glm::degrees(std::acos(glm::dot(top, head->forward()))), 25.f, 1e-3f);
   EXPECT_GT(glm::dot(top, head->up()), 0.f);
@@ -51,7 +53,8 @@ TEST_F(CameraTest, ProjectionMatchesScreenPoints) {
   head->localPosition = {1, 2, 3};
   head->localRotation = eng::EulerDeg(-10, 30);
   const Vec3 p{0.3f, 1.5f, -2.f};
-  const eng::Vec4 clip = cam->projectionMatrix(screen.x / screen.y) * cam->viewMatrix() * eng::Vec4(p, 1);
+  const eng::Vec4 clip =
+      cam->projectionMatrix(screen.x / screen.y) * cam->viewMatrix() * eng::Vec4(p, 1);
   const Vec3 s = cam->WorldToScreenPoint(p, screen);
   EXPECT_NEAR((clip.x / clip.w + 1) * 0.5f * screen.x, s.x, 1e-2f);
   EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * screen.y, s.y, 1e-2f);

@@ -25,11 +25,13 @@ TEST(Material, EachInstanceTintsItsOwnCopyAndSharesTheMesh) {
   auto* ra = a->Find("Sleeve")->GetComponent<eng::MeshRenderer>();
   auto* rb = b->Find("Sleeve")->GetComponent<eng::MeshRenderer>();
   ra->material.baseColor = {1, 0, 0, 1};
-  ra->material.picture = std::make_shared<const eng::Picture>(eng::Textures::Checks(8, {1, 1, 1, 1}, {0, 0, 0, 1}));
+  ra->material.picture =
+      std::make_shared<const eng::Picture>(eng::Textures::Checks(8, {1, 1, 1, 1}, {0, 0, 0, 1}));
 
   EXPECT_EQ(rb->material.baseColor, mat.baseColor);
   EXPECT_EQ(rb->material.picture, nullptr);
-  EXPECT_EQ(t->Find("Sleeve")->GetComponent<eng::MeshRenderer>()->material.baseColor, mat.baseColor);
+  EXPECT_EQ(t->Find("Sleeve")->GetComponent<eng::MeshRenderer>()->material.baseColor,
+            mat.baseColor);
   EXPECT_EQ(ra->mesh, rb->mesh);  // geometry is shared, only the look is per object
 }
 

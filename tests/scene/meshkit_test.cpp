@@ -1,11 +1,11 @@
+#include "engine/scene/MeshKit.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "engine/scene/MeshKit.h"
 
 namespace {
 
@@ -19,7 +19,8 @@ namespace mk = eng::MeshKit;
 void ExpectFlatAndConsistent(const Mesh& m, const std::string& what) {
   ASSERT_TRUE(m.Valid()) << what;
   for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+               c = m.positions[m.indices[t + 2]];
     const Vec3 face = glm::cross(b - a, c - a);
     if (glm::length(face) < 1e-9f) continue;
     for (int k = 0; k < 3; ++k) {
@@ -33,7 +34,9 @@ void ExpectFlatAndConsistent(const Mesh& m, const std::string& what) {
 // For shapes that are convex about the origin every face looks away from it.
 void ExpectOutward(const Mesh& m, const std::string& what) {
   for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const Vec3 centroid = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.f;
+    const Vec3 centroid = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] +
+                           m.positions[m.indices[t + 2]]) /
+                          3.f;
     EXPECT_GT(glm::dot(centroid, m.normals[m.indices[t]]), 0.f) << what << " triangle " << t / 3;
   }
 }
@@ -41,7 +44,8 @@ void ExpectOutward(const Mesh& m, const std::string& what) {
 float SurfaceArea(const Mesh& m) {
   float a = 0.f;
   for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
-    const Vec3 p = m.positions[m.indices[t]], q = m.positions[m.indices[t + 1]], r = m.positions[m.indices[t + 2]];
+    const Vec3 p = m.positions[m.indices[t]], q = m.positions[m.indices[t + 1]],
+               r = m.positions[m.indices[t + 2]];
     a += 0.5f * glm::length(glm::cross(q - p, r - p));
   }
   return a;
@@ -51,22 +55,42 @@ struct ConvexCase {
   std::string name;
   std::function<Mesh()> build;
   std::size_t triangles;
-  Vec3 size;       // of the bounds
-  float area;      // surface area, or < 0 to skip
+  Vec3 size;   // of the bounds
+  float area;  // surface area, or < 0 to skip
 };
 
 TEST(MeshKit, ConvexBuildersHaveExpectedShape) {
   constexpr float kPi = 3.14159265f;
   const std::vector<ConvexCase> cases = {
-      {"box", [] { return mk::Box({2, 1, 0.5f}); }, 12, {2, 1, 0.5f}, 2 * (2 * 1 + 2 * 0.5f + 1 * 0.5f)},
+      {"box",
+       [] {
+         return mk::Box({2, 1, 0.5f});
+       },
+       12,
+       {2, 1, 0.5f},
+       2 * (2 * 1 + 2 * 0.5f + 1 * 0.5f)},
       // 6 faces, 12 chamfers, 8 corners.
-      {"bevel box", [] { return mk::BevelBox({1, 1, 1}, 0.1f); }, 6 * 2 + 12 * 2 + 8, {1, 1, 1}, -1},
+      {"bevel box",
+       [] {
+         return mk::BevelBox({1, 1, 1}, 0.1f);
+       },
+       6 * 2 + 12 * 2 + 8,
+       {1, 1, 1},
+       -1},
       {"cylinder", [] { return mk::Cylinder(0.5f, 2, 8); }, 8 * 2 + 2 * 6, {1, 2, 1}, -1},
       {"cylinder without caps", [] { return mk::Cylinder(0.5f, 2, 8, false); }, 16, {1, 2, 1}, -1},
       {"cone", [] { return mk::Cone(1, 0, 1, 6); }, 6 + 4, {2, 1, 2 * std::sin(kPi / 3)}, -1},
-      {"frustum", [] { return mk::Cone(1, 0.5f, 1, 6); }, 12 + 4 + 4, {2, 1, 2 * std::sin(kPi / 3)}, -1},
+      {"frustum",
+       [] { return mk::Cone(1, 0.5f, 1, 6); },
+       12 + 4 + 4,
+       {2, 1, 2 * std::sin(kPi / 3)},
+       -1},
       {"sphere", [] { return mk::Sphere(1, 8, 4); }, 8 * 2 * 2 + 8 * 2, {2, 2, 2}, -1},
-      {"capsule", [] { return mk::Capsule(0.5f, 2, 8, 2); }, 2 * (8 + 8 * 2) + 8 * 2, {1, 2, 1}, -1},
+      {"capsule",
+       [] { return mk::Capsule(0.5f, 2, 8, 2); },
+       2 * (8 + 8 * 2) + 8 * 2,
+       {1, 2, 1},
+       -1},
   };
   for (const auto& c : cases) {
     const Mesh m = c.build();
@@ -74,7 +98,8 @@ TEST(MeshKit, ConvexBuildersHaveExpectedShape) {
     ExpectOutward(m, c.name);
     EXPECT_EQ(m.triangleCount(), c.triangles) << c.name;
     EXPECT_EQ(m.uvs.size(), m.vertexCount()) << c.name;
-    for (int k = 0; k < 3; ++k) EXPECT_NEAR(m.bounds.size()[k], c.size[k], 1e-4f) << c.name << " axis " << k;
+    for (int k = 0; k < 3; ++k)
+      EXPECT_NEAR(m.bounds.size()[k], c.size[k], 1e-4f) << c.name << " axis " << k;
     EXPECT_NEAR(m.bounds.center().y, 0.f, 1e-5f) << c.name;
     if (c.area >= 0) {
       EXPECT_NEAR(SurfaceArea(m), c.area, 1e-4f) << c.name;
@@ -87,7 +112,8 @@ TEST(MeshKit, BevelCutsEdgesAndClampsToTheSmallestSide) {
   const Mesh bevelled = mk::BevelBox({1, 1, 1}, 0.1f);
   EXPECT_LT(SurfaceArea(bevelled), SurfaceArea(sharp));
   // No vertex sits on a box corner any more.
-  for (const Vec3& p : bevelled.positions) EXPECT_LT(glm::length(p), glm::length(Vec3(0.5f)) - 1e-3f);
+  for (const Vec3& p : bevelled.positions)
+    EXPECT_LT(glm::length(p), glm::length(Vec3(0.5f)) - 1e-3f);
   // A bevel larger than half the thinnest side would turn faces inside out.
   const Mesh thin = mk::BevelBox({1, 0.1f, 1}, 0.5f);
   ExpectFlatAndConsistent(thin, "thin");
@@ -145,14 +171,22 @@ TEST(MeshKit, ExtrudeMakesClosedPrismsAlongEachAxis) {
     EXPECT_NEAR(m.bounds.size()[a], depth, 1e-6f) << what;
     // Walls look away from the solid: a point just outside each face is outside the L.
     for (std::size_t t = 0; t < m.indices.size(); t += 3) {
-      const Vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] + m.positions[m.indices[t + 2]]) / 3.f;
+      const Vec3 c = (m.positions[m.indices[t]] + m.positions[m.indices[t + 1]] +
+                      m.positions[m.indices[t + 2]]) /
+                     3.f;
       const Vec3 probe = c + m.normals[m.indices[t]] * 0.01f;
       Vec2 p2;
       float w;
       switch (axis) {
-        case mk::Axis::X: p2 = {probe.y, probe.z}, w = probe.x; break;
-        case mk::Axis::Y: p2 = {probe.x, probe.z}, w = probe.y; break;
-        default: p2 = {probe.x, probe.y}, w = probe.z; break;
+        case mk::Axis::X:
+          p2 = {probe.y, probe.z}, w = probe.x;
+          break;
+        case mk::Axis::Y:
+          p2 = {probe.x, probe.z}, w = probe.y;
+          break;
+        default:
+          p2 = {probe.x, probe.y}, w = probe.z;
+          break;
       }
       const bool inL = p2.x > 0 && p2.y > 0 && ((p2.x < 2 && p2.y < 1) || (p2.x < 1 && p2.y < 2));
       EXPECT_FALSE(inL && std::abs(w) < depth / 2) << what << " triangle " << t / 3;

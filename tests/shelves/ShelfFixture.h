@@ -136,7 +136,9 @@ class ShelfFixture : public testing_support::GameFixture {
   std::string Hint() const { return hints->description.isOpen() ? hints->description.text() : ""; }
 
   Rack* RackAt(std::size_t i) const { return dc->insideShopRack.at(i); }
-  Shelf* ShelfOf(std::size_t rack, std::size_t shelf) const { return RackAt(rack)->shelves.at(shelf); }
+  Shelf* ShelfOf(std::size_t rack, std::size_t shelf) const {
+    return RackAt(rack)->shelves.at(shelf);
+  }
   std::vector<MyProduct>& Saved(std::size_t rack, std::size_t shelf) const {
     return dc->standDatas.at(rack).shelfsData.at(shelf).products;
   }

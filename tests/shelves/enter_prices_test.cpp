@@ -90,8 +90,8 @@ TEST_F(EnterPricesTest, EnergyFollowsTheTopTenthOfTheRange) {
     float value;
     int energy;
   };
-  const Case cases[] = {{false, 18, 0},  {false, 18.5f, 1}, {false, 20, 2},  {true, 20, 0},
-                        {true, 108, 0},  {true, 110, 1},    {true, 120, 2},  {true, 119.9f, 1}};
+  const Case cases[] = {{false, 18, 0}, {false, 18.5f, 1}, {false, 20, 2}, {true, 20, 0},
+                        {true, 108, 0}, {true, 110, 1},    {true, 120, 2}, {true, 119.9f, 1}};
   const MyProduct p = Listed(15);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "flashed " << c.flashed << ", price " << c.value);
@@ -112,7 +112,7 @@ TEST_F(EnterPricesTest, FlashLastsUntilTheNextOpenAndRecountsTheCurrentPrice) {
   panel->Open(&p);
   EXPECT_EQ(panel->totalEnergy, 2);
   panel->Flash();
-  EXPECT_EQ(panel->totalEnergy, 0);  // 20 is far below the raised maximum
+  EXPECT_EQ(panel->totalEnergy, 0);           // 20 is far below the raised maximum
   EXPECT_FALSE(panel->flashButton->Press());  // once per opening
   panel->Close();
   panel->Open(&p);

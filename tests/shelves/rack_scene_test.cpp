@@ -4,9 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "support/GameSession.h"
 
@@ -28,9 +27,11 @@ class RackScene : public testing_support::GameSession {
     const std::string p = kSneaker;
     out << R"({"standId":1,"keyId":0,"position":{"x":-0.3,"y":0,"z":-7.4},"rotation":{"x":0,"y":1,"z":0,"w":0},)"
         << R"("shelfsData":[{"products":[)" << p << "," << p << "," << p
-        << R"(]},{"products":[]},{"products":[]},{"products":[]}]})" << "\n"
+        << R"(]},{"products":[]},{"products":[]},{"products":[]}]})"
+        << "\n"
         << R"({"standId":3,"keyId":1,"position":{"x":0,"y":0,"z":-4.5},"rotation":{"x":0,"y":1,"z":0,"w":0},)"
-        << R"("shelfsData":[{"products":[]},{"products":[]},{"products":[]},{"products":[]}]})" << "\n";
+        << R"("shelfsData":[{"products":[]},{"products":[]},{"products":[]},{"products":[]}]})"
+        << "\n";
     out.close();
     original = File();
 

@@ -39,7 +39,8 @@ TEST(StandDataTest, AddKeepsOneProductIdPerShelf) {
 using RackTest = shelves_test::ShelfFixture;
 
 TEST_F(RackTest, LoadRebuildsRacksInFileOrderAtTheirPlaces) {
-  WriteRacks({{2, {1.f, 0.f, -3.f}}, {1, {-2.f, 0.f, -5.f}}, {2, {4.f, 0.f, -3.f}}, {9, {0.f, 0.f, 0.f}}});
+  WriteRacks(
+      {{2, {1.f, 0.f, -3.f}}, {1, {-2.f, 0.f, -5.f}}, {2, {4.f, 0.f, -3.f}}, {9, {0.f, 0.f, 0.f}}});
   Build();
   ASSERT_EQ(dc->insideShopRack.size(), 3u);  // stand id 9 has no template
   EXPECT_EQ(RackAt(0)->standData.standId, 2);

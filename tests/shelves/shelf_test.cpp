@@ -26,9 +26,9 @@ class ShelfTest : public shelves_test::ShelfFixture {
   std::string Outline(const Shelf& s) const {
     std::string seen = "?";
     for (const TryOutLine* t : s.outlines) {
-      const std::string mine = !t->outline || !t->outline->enabled() ? ""
+      const std::string mine = !t->outline || !t->outline->enabled()            ? ""
                                : t->outline->color == OutlineSO{}.positiveColor ? "+"
-                                                                                 : "-";
+                                                                                : "-";
       if (seen != "?" && seen != mine) return "mixed";
       seen = mine;
     }
@@ -132,13 +132,67 @@ TEST_F(ShelfTest, LookHintsFollowWhatIsHeld) {
   };
   const MyProduct sock = Record(1, "Sock_Blue");
   const std::vector<Case> cases{
-      {"closed box of the right kind", {}, kSock, 2, {FurnitureName::sock}, false, true, "Open the box", "+", false},
-      {"box without a lid", {}, kSock, 2, {FurnitureName::sock}, false, false, "Place the product", "+", true},
-      {"empty shelf", {}, kSock, 2, {FurnitureName::hat, FurnitureName::sock}, true, true, "Place the product", "+", true},
-      {"same product", {sock}, kSock, 2, {FurnitureName::sock}, true, true, "Place the product", "+", true},
-      {"other product", {sock}, kRedSock, 2, {FurnitureName::sock}, true, true, "Products on one shelf must be the same", "-", false},
+      {"closed box of the right kind",
+       {},
+       kSock,
+       2,
+       {FurnitureName::sock},
+       false,
+       true,
+       "Open the box",
+       "+",
+       false},
+      {"box without a lid",
+       {},
+       kSock,
+       2,
+       {FurnitureName::sock},
+       false,
+       false,
+       "Place the product",
+       "+",
+       true},
+      {"empty shelf",
+       {},
+       kSock,
+       2,
+       {FurnitureName::hat, FurnitureName::sock},
+       true,
+       true,
+       "Place the product",
+       "+",
+       true},
+      {"same product",
+       {sock},
+       kSock,
+       2,
+       {FurnitureName::sock},
+       true,
+       true,
+       "Place the product",
+       "+",
+       true},
+      {"other product",
+       {sock},
+       kRedSock,
+       2,
+       {FurnitureName::sock},
+       true,
+       true,
+       "Products on one shelf must be the same",
+       "-",
+       false},
       {"empty box", {sock}, kSock, 0, {FurnitureName::sock}, true, true, "Empty box", "+", false},
-      {"wrong kind", {}, kShoe, 2, {FurnitureName::shoe}, true, true, "Wrong furniture", "-", false},
+      {"wrong kind",
+       {},
+       kShoe,
+       2,
+       {FurnitureName::shoe},
+       true,
+       true,
+       "Wrong furniture",
+       "-",
+       false},
       {"box with no kinds", {}, kSock, 2, {}, true, true, "Wrong furniture", "-", false},
       {"hands empty", {sock}, nullptr, 0, {}, true, true, "Hold to move the furniture", "", false},
   };

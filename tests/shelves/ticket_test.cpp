@@ -1,19 +1,20 @@
+#include "game/shelves/Ticket.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
-
 #include "content/ui/PricePanel.h"
 #include "engine/scene/Outline.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/ui/Widgets.h"
+#include "game/coin/MoneyController.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
@@ -22,8 +23,6 @@
 #include "game/shelves/EnterPrices.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
-#include "game/shelves/Ticket.h"
-#include "game/coin/MoneyController.h"
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
 #include "support/GameSession.h"
@@ -79,7 +78,8 @@ class TicketTest : public pointing_test::PointingScene {
         p.shelf->points.push_back(point);
         p.shelf->productBehaviours.push_back(nullptr);
       }
-      eng::GameObject* t = Box(name + "Ticket", pos + eng::Vec3(0.f, 0.f, 0.55f), {0.3f, 0.15f, 0.05f}, s);
+      eng::GameObject* t =
+          Box(name + "Ticket", pos + eng::Vec3(0.f, 0.f, 0.55f), {0.3f, 0.15f, 0.05f}, s);
       t->AddComponent<TryOutLine>();
       p.ticket = t->AddComponent<Ticket>();
       p.ticket->priceTxt = world->CreateObject("PriceText", t)->AddComponent<eng::TextMesh>();
@@ -279,13 +279,20 @@ class TicketScenario : public testing_support::GameSession {
     const Json catalogue = Json::parse(in, nullptr, false);
     ASSERT_TRUE(catalogue.is_object());
     product = catalogue["productDatas"][0]["products"][0];
-    Json record = {{"id", product["id"]}, {"name", product["name"]}, {"price", 0},
-                   {"costPrice", product["costPrice"]}, {"marketPrice", product["marketPrice"]},
-                   {"maxMarketPrice", product["maxMarketPrice"]}, {"icon", ""}, {"myListId", -1},
+    Json record = {{"id", product["id"]},
+                   {"name", product["name"]},
+                   {"price", 0},
+                   {"costPrice", product["costPrice"]},
+                   {"marketPrice", product["marketPrice"]},
+                   {"maxMarketPrice", product["maxMarketPrice"]},
+                   {"icon", ""},
+                   {"myListId", -1},
                    {"localPos", {{"x", 0}, {"y", 0}, {"z", 0}}},
                    {"scaleOnCase", {{"x", 1}, {"y", 1}, {"z", 1}}},
-                   {"rotate", {{"x", 0}, {"y", 90}, {"z", 0}}}, {"canSell", true}};
-    const Json rack = {{"standId", 1}, {"keyId", 0},
+                   {"rotate", {{"x", 0}, {"y", 90}, {"z", 0}}},
+                   {"canSell", true}};
+    const Json rack = {{"standId", 1},
+                       {"keyId", 0},
                        {"position", {{"x", 0}, {"y", 0}, {"z", -4}}},
                        {"rotation", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
                        {"shelfsData", Json::array({{{"products", Json::array({record, record})}},

@@ -40,7 +40,8 @@ class RenderWindowTest : public ::testing::Test {
     std::string err;
     EXPECT_TRUE(eng::ReadFramebuffer(kW, kH, p, &err)) << err;
     window_->Swap();
-    if (const char* dir = std::getenv("ST_RENDER_SHOTS")) eng::SavePng(p, std::string(dir) + "/" + name + ".png");
+    if (const char* dir = std::getenv("ST_RENDER_SHOTS"))
+      eng::SavePng(p, std::string(dir) + "/" + name + ".png");
     return p;
   }
 

@@ -1,17 +1,15 @@
 // The game binary in a real window (needs an X server; scripts/test starts one): the loading
 // bar shows first, then the game scene's HUD.
 #include <gtest/gtest.h>
-
+#include <stb_image.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <string>
-
-#include <stb_image.h>
+#include <vector>
 
 namespace {
 
@@ -56,9 +54,9 @@ class GameWindow : public ::testing::Test {
   Shot Take(double seconds) {
     const std::string png = dir + "/shot.png";
     fs::remove(png);
-    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ST_GAME_BINARY + " --data-dir " +
-                            dir + " --seconds " + std::to_string(seconds) + " --screenshot " + png +
-                            " >/dev/null 2>&1";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ST_GAME_BINARY +
+                            " --data-dir " + dir + " --seconds " + std::to_string(seconds) +
+                            " --screenshot " + png + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     Shot s;

@@ -28,7 +28,6 @@ using eng::Vec3;
 using eng::Vec4;
 namespace cm = content::models;
 
-
 // Looks as a catalogue would give them: main colour, accent colour, style.
 std::vector<ProductLook> Looks() {
   return {
@@ -83,9 +82,7 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
     const Vec3 d = glm::normalize(at - from);
     camObj->localRotation = glm::quatLookAtRH(d, eng::kUp);
   }
-  eng::Picture Draw(const std::string& name) {
-    return DrawFrame(world, name);
-  }
+  eng::Picture Draw(const std::string& name) { return DrawFrame(world, name); }
   // A rack with a priced ticket on every shelf.
   eng::GameObject* Rack(cm::RackKind kind, Vec3 pos) {
     const cm::RackModel r = cm::BuildRackModel(kind);
@@ -115,12 +112,12 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
   eng::Camera* cam = nullptr;
 };
 
-
 int Differing(const eng::Picture& a, const eng::Picture& b) {
   int n = 0;
   for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
     if (std::abs(a.rgba[i] - b.rgba[i]) + std::abs(a.rgba[i + 1] - b.rgba[i + 1]) +
-            std::abs(a.rgba[i + 2] - b.rgba[i + 2]) > 30)
+            std::abs(a.rgba[i + 2] - b.rgba[i + 2]) >
+        30)
       ++n;
   return n;
 }
@@ -166,8 +163,10 @@ TEST_F(ModelsWindow, ProductsRacksAndIcons) {
     const eng::Vec2 a = cam->WorldToScreenPoint({x + 0.4f, 1.4f, 0.f}, {kW, kH});
     const eng::Vec2 b = cam->WorldToScreenPoint({x - 0.4f, 0.3f, 0.f}, {kW, kH});
     int changed = 0, area = 0;
-    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y)); ++y)
-      for (int px = static_cast<int>(std::min(a.x, b.x)); px < static_cast<int>(std::max(a.x, b.x)); ++px) {
+    for (int y = static_cast<int>(std::min(a.y, b.y)); y < static_cast<int>(std::max(a.y, b.y));
+         ++y)
+      for (int px = static_cast<int>(std::min(a.x, b.x)); px < static_cast<int>(std::max(a.x, b.x));
+           ++px) {
         const std::uint8_t *p = racks.at(px, y), *q = bare.at(px, y);
         ++area;
         changed += std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) > 30;
@@ -198,10 +197,12 @@ TEST_F(ModelsWindow, ProductsRacksAndIcons) {
         const std::uint8_t* src = icon.at(x, y);
         std::uint8_t* dst = sheet.at(ox + x, oy + y);
         const int a = src[3];
-        for (int k = 0; k < 3; ++k) dst[k] = static_cast<std::uint8_t>((src[k] * a + dst[k] * (255 - a)) / 255);
+        for (int k = 0; k < 3; ++k)
+          dst[k] = static_cast<std::uint8_t>((src[k] * a + dst[k] * (255 - a)) / 255);
       }
   }
-  if (const char* dir = std::getenv("ST_RENDER_SHOTS")) eng::SavePng(sheet, std::string(dir) + "/icons.png");
+  if (const char* dir = std::getenv("ST_RENDER_SHOTS"))
+    eng::SavePng(sheet, std::string(dir) + "/icons.png");
 }
 
 }  // namespace

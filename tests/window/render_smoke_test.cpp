@@ -57,9 +57,7 @@ class RenderSmoke : public testing_support::RenderWindowTest<320, 240> {
     g->AddComponent<eng::MeshRenderer>(std::make_shared<const eng::Mesh>(std::move(mesh)), m);
     return g;
   }
-  eng::Picture Draw(const char* shotName) {
-    return DrawFrame(world, shotName);
-  }
+  eng::Picture Draw(const char* shotName) { return DrawFrame(world, shotName); }
   // Mean colour of a rectangle of the picture.
   static Rgb Mean(const eng::Picture& p, int x0, int y0, int x1, int y1) {
     long s[3] = {0, 0, 0}, n = 0;
@@ -77,14 +75,13 @@ class RenderSmoke : public testing_support::RenderWindowTest<320, 240> {
   eng::GameObject *floor = nullptr, *box = nullptr;
 };
 
-
 TEST_F(RenderSmoke, SkyAboveFloorBelowBoxInTheMiddle) {
   const eng::Picture p = Draw("smoke");
   const Rgb top = Mean(p, 0, 0, kW, 10);
   const Rgb bottom = Mean(p, 0, kH - 20, kW, kH);
   const eng::Vec2 c = Screen(box->position());
-  const Rgb mid = Mean(p, static_cast<int>(c.x) - 4, static_cast<int>(c.y) - 4, static_cast<int>(c.x) + 4,
-                       static_cast<int>(c.y) + 4);
+  const Rgb mid = Mean(p, static_cast<int>(c.x) - 4, static_cast<int>(c.y) - 4,
+                       static_cast<int>(c.x) + 4, static_cast<int>(c.y) + 4);
   EXPECT_GT(top.b, top.r + 30) << "sky is blue at the top";
   EXPECT_GT(bottom.g, bottom.r + 20) << "green floor at the bottom";
   EXPECT_GT(bottom.g, bottom.b + 20);
@@ -146,8 +143,10 @@ TEST_F(RenderSmoke, OutlineShowsAroundAnObjectHiddenBehindAnother) {
   const int r = static_cast<int>(c.x - Screen(ball->position() + Vec3(0.4f, 0, 0)).x);
   auto blueAround = [&](const eng::Picture& p) {
     int n = 0;
-    for (int y = static_cast<int>(c.y) - 3 * std::abs(r); y < static_cast<int>(c.y) + 3 * std::abs(r); ++y)
-      for (int x = static_cast<int>(c.x) - 3 * std::abs(r); x < static_cast<int>(c.x) + 3 * std::abs(r); ++x) {
+    for (int y = static_cast<int>(c.y) - 3 * std::abs(r);
+         y < static_cast<int>(c.y) + 3 * std::abs(r); ++y)
+      for (int x = static_cast<int>(c.x) - 3 * std::abs(r);
+           x < static_cast<int>(c.x) + 3 * std::abs(r); ++x) {
         const auto* px = p.at(x, y);
         n += px[2] > 200 && px[0] < 60 && px[1] < 60;
       }
@@ -168,7 +167,7 @@ TEST_F(RenderSmoke, OutlineShowsAroundAnObjectHiddenBehindAnother) {
 
 TEST_F(RenderSmoke, WorldTextReadsFromItsFacingSide) {
   auto* sign = world.CreateObject("Sign");
-  sign->localPosition = {0, 0.75f, 0.76f};  // just before the box's front face
+  sign->localPosition = {0, 0.75f, 0.76f};      // just before the box's front face
   sign->localRotation = eng::EulerDeg(0, 180);  // its forward looks at the camera
   auto* t = sign->AddComponent<eng::TextMesh>();
   t->text = "12.50";
@@ -235,7 +234,8 @@ TEST(RenderInGameWindow, SceneFillsTheWindowFrame) {
   auto* floorObj = world.CreateObject("Floor");
   eng::Material m;
   m.baseColor = {0.9f, 0.5f, 0.1f, 1};
-  floorObj->AddComponent<eng::MeshRenderer>(std::make_shared<const eng::Mesh>(eng::MeshKit::Plane({50, 50})), m);
+  floorObj->AddComponent<eng::MeshRenderer>(
+      std::make_shared<const eng::Mesh>(eng::MeshKit::Plane({50, 50})), m);
 
   struct Case {
     int samples;
@@ -253,9 +253,10 @@ TEST(RenderInGameWindow, SceneFillsTheWindowFrame) {
     window->EndFrame();
     ASSERT_EQ(w, window->width());
     auto px = [&](int x, int y) { return &rgba[(static_cast<std::size_t>(y) * w + x) * 4]; };
-    EXPECT_GT(px(w / 2, 2)[2], px(w / 2, 2)[0] + 30) << "sky at the top, samples " << samples << " scale " << c.scale;
-    EXPECT_GT(px(w / 2, h - 3)[0], px(w / 2, h - 3)[2] + 60) << "orange floor below, samples " << samples
-                                                            << " scale " << c.scale;
+    EXPECT_GT(px(w / 2, 2)[2], px(w / 2, 2)[0] + 30)
+        << "sky at the top, samples " << samples << " scale " << c.scale;
+    EXPECT_GT(px(w / 2, h - 3)[0], px(w / 2, h - 3)[2] + 60)
+        << "orange floor below, samples " << samples << " scale " << c.scale;
   }
 }
 
