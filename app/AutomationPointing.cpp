@@ -14,8 +14,8 @@
 #include "game/data/JsonRecord.h"
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
-#include "game/pointing/FrontObjectDedector.h"
-#include "game/pointing/SelectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
+#include "game/pointing/SelectDetector.h"
 
 namespace app {
 
@@ -83,13 +83,13 @@ void Automation::RegisterPointing() {
       return false;
     }
     // The player's turning references are made in its first frame.
-    if (!w.Find("Rotate X referance")) app_.Step(GameApp::kFixedFrame);
+    if (!w.Find("Rotate X reference")) app_.Step(GameApp::kFixedFrame);
     eng::GameObject* body = movement->gameObject();
     eng::GameObject* view = movement->frontCamera;
-    const auto* dedector = view->GetComponent<game::FrontObjectDedector>();
+    const auto* detector = view->GetComponent<game::FrontObjectDetector>();
     const std::uint32_t mask =
-        dedector ? dedector->layerMask : game::FrontObjectDedector::DefaultLayerMask(w);
-    const float range = dedector ? dedector->detectionRange : 20.f;
+        detector ? detector->layerMask : game::FrontObjectDetector::DefaultLayerMask(w);
+    const float range = detector ? detector->detectionRange : 20.f;
     const eng::Vec3 aimAt = bounds->center();
     const float floorY = body->position().y;
     const eng::Vec3 eyeOffset = view->localPosition;
@@ -161,7 +161,7 @@ void Automation::RegisterPointing() {
     const float p = movement->pitch();
     r["pitch"] = Num(p > 180.f ? p - 360.f : p);
     r["target"] = Vec(aimAt);
-    r["hit"] = HitJson(dedector ? dedector->Cast() : std::nullopt);
+    r["hit"] = HitJson(detector ? detector->Cast() : std::nullopt);
     return true;
   });
 
@@ -204,7 +204,7 @@ void Automation::RegisterPointing() {
       }
       p = {static_cast<float>(x), static_cast<float>(y)};
     }
-    auto* select = w.FindObjectOfType<game::SelectDedector>();
+    auto* select = w.FindObjectOfType<game::SelectDetector>();
     if (select) select->hit = {};  // a tap that never reaches the world leaves no hit behind
     // The finger's own path: the interface first, the world only when it missed the interface.
     constexpr int kFinger = 0;
@@ -221,7 +221,7 @@ void Automation::RegisterPointing() {
     r["y"] = Num(p.y);
     if (game::TouchManager::HasInstance())
       r["pressTime"] = Num(game::TouchManager::Instance()->pressTime());
-    select = w.FindObjectOfType<game::SelectDedector>();  // the scene may have changed meanwhile
+    select = w.FindObjectOfType<game::SelectDetector>();  // the scene may have changed meanwhile
     if (select) {
       // What was tapped may have gone in the frame that saw the tap end.
       bool alive = false;

@@ -70,7 +70,7 @@ void BM_StoredValueWrite(benchmark::State& state) {
   world.prefs = prefs.get();
   game::Data money(game::DataNames::money);
   float v = 0;
-  for (auto _ : state) money.setValueF(v += 1.f);
+  for (auto _ : state) money.SetValueF(v += 1.f);
   prefs.reset();
   std::filesystem::remove_all(dir);
 }

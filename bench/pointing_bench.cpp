@@ -7,7 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/pointing/FrontObjectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
 #include "game/pointing/Pointing.h"
 
 namespace {
@@ -33,7 +33,7 @@ class Looked : public eng::ComponentT<Looked>, public game::IOnCross {
 struct Shop {
   eng::World world{1};
   std::unique_ptr<eng::PhysicsWorld> physics = eng::PhysicsWorld::Create(world);
-  game::FrontObjectDedector* dedector = nullptr;
+  game::FrontObjectDetector* detector = nullptr;
   Looked* looked = nullptr;
 
   Shop() {
@@ -58,7 +58,7 @@ struct Shop {
       }
     eng::GameObject* view = world.CreateObject("FrontCamera");
     view->SetPosition({0.f, 1.f, 0.f});  // level with the middle shelf of the rack ahead
-    dedector = view->AddComponent<game::FrontObjectDedector>();
+    detector = view->AddComponent<game::FrontObjectDetector>();
     world.Frame(1.f / 60);
   }
   ~Shop() { world.UnloadScene(); }
@@ -68,7 +68,7 @@ struct Shop {
 // of the two is what pointing costs a frame.
 void BM_PointingFrame(benchmark::State& state) {
   Shop shop;
-  shop.dedector->SetEnabled(state.range(0) != 0);
+  shop.detector->SetEnabled(state.range(0) != 0);
   shop.world.Frame(1.f / 60);
   if (state.range(0) != 0 && !shop.looked->onCross) {
     state.SkipWithError("the ray does not reach the looked-at shelf");
@@ -85,7 +85,7 @@ BENCHMARK(BM_PointingFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_PointingRayCast(benchmark::State& state) {
   Shop shop;
   shop.physics->autoSyncTransforms = state.range(0) != 0;
-  for (auto _ : state) benchmark::DoNotOptimize(shop.dedector->Cast());
+  for (auto _ : state) benchmark::DoNotOptimize(shop.detector->Cast());
 }
 BENCHMARK(BM_PointingRayCast)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -7,7 +7,7 @@
 #include "engine/scene/CameraBrain.h"
 #include "engine/scene/VirtualCamera.h"
 #include "game/player/Movement.h"
-#include "game/pointing/FrontObjectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
 
 namespace content {
 
@@ -37,8 +37,8 @@ eng::GameObject* BuildPlayer(eng::World& world, eng::Vec3 feet, float yawDegrees
   eng::GameObject* view = world.CreateObject("FrontCamera", body);
   view->localPosition = {0.f, kEyeHeight, 0.f};
   body->layer = world.AddLayer("Player");  // the pointing ray leaves the player's own body out
-  view->AddComponent<game::FrontObjectDedector>()->layerMask =
-      game::FrontObjectDedector::DefaultLayerMask(world);
+  view->AddComponent<game::FrontObjectDetector>()->layerMask =
+      game::FrontObjectDetector::DefaultLayerMask(world);
 
   auto* movement = body->AddComponent<game::Movement>();
   movement->joystickController = sticks;

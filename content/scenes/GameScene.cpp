@@ -16,7 +16,7 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
-#include "game/pointing/SelectDedector.h"
+#include "game/pointing/SelectDetector.h"
 #include "game/shelves/DataController.h"
 #include "game/ui/SceneControl.h"
 
@@ -88,7 +88,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   const HudParts controls = BuildGameControls(world, hud);
   BuildPricePanel(hud);
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
-  world.CreateObject("SelectDedector")->AddComponent<game::SelectDedector>();
+  world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
   m.activeValue = config.money.activeValue;

@@ -122,7 +122,7 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   auto* ok = TextButton(card, "PriceOkButton", "OK", {1.f, 1.f}, {-80, -70}, {560, 150},
                         pal::Teal(), 80, {1.f, 1.f});
 
-  panel->okeyButton = ok;
+  panel->okButton = ok;
   panel->flashButton = flash;
   panel->iconImage = icon;
   panel->energyTxt = energyTxt;

@@ -27,7 +27,7 @@ void ProductPriceData::AddNew(const MyProduct& _product) {
   products.push_back(_product);
 }
 
-int ProductPriceData::GetListID(const MyProduct& _product) const {
+int ProductPriceData::GetListId(const MyProduct& _product) const {
   if (!_product.canSell) return -1;
   for (std::size_t i = 0; i < products.size(); ++i)
     if (products[i].EqualProduct(_product)) return static_cast<int>(i);

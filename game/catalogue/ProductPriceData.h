@@ -31,7 +31,7 @@ struct ProductPriceData {
   void Load();
   void AddNew(const MyProduct& _product);
   // -1 when not for sale or not listed.
-  int GetListID(const MyProduct& _product) const;
+  int GetListId(const MyProduct& _product) const;
   const MyProduct& GetProduct(int id) const { return products.at(static_cast<std::size_t>(id)); }
   // Sets the price of the equal entry and saves; nothing at all on an empty list.
   void Update(const MyProduct& _product, float newPrice);

@@ -38,7 +38,7 @@ MoneyController& MoneyController::AddMoney(float _money) {
 }
 
 MoneyController& MoneyController::AddMoneyTotal(float _money) {
-  Handle().setValueF(getTotalMoney() + _money);
+  Handle().SetValueF(getTotalMoney() + _money);
   return WriteTotalMoney();
 }
 
@@ -57,7 +57,7 @@ MoneyController& MoneyController::WriteTotalMoney() {
 }
 
 MoneyController& MoneyController::SaveMoney() {
-  Handle().setValueF(getTotalMoney());
+  Handle().SetValueF(getTotalMoney());
   return *this;
 }
 
@@ -70,7 +70,7 @@ bool MoneyController::SpendMoney(float value) {
   if (!MoneyEnough(value)) return false;
   float next = getTotalMoney() - value;
   if (next <= 0.f) next = 0.f;
-  Handle().setValueF(next);
+  Handle().SetValueF(next);
   WriteCurrentMoney();
   WriteTotalMoney();
   return true;

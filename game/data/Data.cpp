@@ -54,19 +54,19 @@ void Check(bool ok) {
 Data::Data(std::string _dataName) : dataName_(std::move(_dataName)) {}
 
 Data::Data(std::string _dataName, int startValue) : dataName_(std::move(_dataName)) {
-  if (!hasKey()) setValue(startValue);
+  if (!hasKey()) SetValue(startValue);
 }
 
 Data::Data(std::string _dataName, float startValue) : dataName_(std::move(_dataName)) {
-  if (!hasKey()) setValueF(startValue);
+  if (!hasKey()) SetValueF(startValue);
 }
 
 int Data::value() const { return Store().GetInt(dataName_); }
-void Data::setValue(int v) { Check(Store().SetInt(dataName_, v)); }
+void Data::SetValue(int v) { Check(Store().SetInt(dataName_, v)); }
 float Data::valueF() const { return Store().GetFloat(dataName_); }
-void Data::setValueF(float v) { Check(Store().SetFloat(dataName_, v)); }
+void Data::SetValueF(float v) { Check(Store().SetFloat(dataName_, v)); }
 std::string Data::stringValue() const { return Store().GetString(dataName_); }
-void Data::setStringValue(const std::string& v) { Check(Store().SetString(dataName_, v)); }
+void Data::SetStringValue(const std::string& v) { Check(Store().SetString(dataName_, v)); }
 bool Data::hasKey() const { return Store().HasKey(dataName_); }
 
 }  // namespace game

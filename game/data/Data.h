@@ -33,14 +33,14 @@ class Data {
   const std::string& dataName() const { return dataName_; }
 
   int value() const;
-  void setValue(int v);
+  void SetValue(int v);
   float valueF() const;
-  void setValueF(float v);
+  void SetValueF(float v);
   std::string stringValue() const;
-  void setStringValue(const std::string& v);
+  void SetStringValue(const std::string& v);
   bool hasKey() const;
   bool isTrue() const { return value() == 1; }
-  void setTrue(bool on) { setValue(on ? 1 : 0); }
+  void SetTrue(bool on) { SetValue(on ? 1 : 0); }
 
   // The store of the running game (an in-memory one when none was opened).
   static eng::PrefStore& Store();

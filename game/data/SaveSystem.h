@@ -61,7 +61,7 @@ class SaveSystem : public OnLoad {
     return out;
   }
 
-  const std::string& SAVE_FOLDER() const { return folder_; }
+  const std::string& SaveFolder() const { return folder_; }
   const std::string& fileName() const { return fileName_; }
   std::string path() const { return folder_ + fileName_; }
   // False after a write that failed (the old file is then still whole).

@@ -43,9 +43,9 @@ void Movement::RemapRefs(const eng::CloneMap& m) {
   frontCamera = m(frontCamera);
 }
 
-void Movement::CreateReferances() {
-  rotateX_ = world().CreateObject("Rotate X referance");
-  rotateY_ = world().CreateObject("Rotate Y referance");
+void Movement::CreateReferences() {
+  rotateX_ = world().CreateObject("Rotate X reference");
+  rotateY_ = world().CreateObject("Rotate Y reference");
   yaw_ = YawOf(gameObject()->rotation());
   pitch_ = 0;
   rotateY_->SetRotation(YawRotation(yaw_));
@@ -53,7 +53,7 @@ void Movement::CreateReferances() {
 }
 
 void Movement::Start() {
-  CreateReferances();
+  CreateReferences();
   if (joystickController) {
     movementJoystick_ = joystickController->move;
     turnJoystick_ = joystickController->turn;
@@ -127,7 +127,7 @@ void Movement::EqualWithPlayer() {
   if (frontCamera) frontCamera->localRotation = eng::Identity();
   if (UIManager::HasInstance())
     if (auto* panel = UIManager::Instance()->selectableUI)
-      panel->OpenDesprition("You can use Joystick", 1.f);
+      panel->OpenDescription("You can use Joystick", 1.f);
 }
 
 }  // namespace game

@@ -53,7 +53,7 @@ class Movement : public eng::ComponentT<Movement> {
   void RemapRefs(const eng::CloneMap& m) override;
 
  private:
-  void CreateReferances();
+  void CreateReferences();
 
   eng::Rigidbody* rb_ = nullptr;
   eng::ui::Joystick* movementJoystick_ = nullptr;

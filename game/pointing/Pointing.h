@@ -1,6 +1,6 @@
 #pragma once
 // The three small interfaces through which world objects react to being looked at and tapped.
-// The pointing ray (FrontObjectDedector) and the tap ray (SelectDedector) find them among the
+// The pointing ray (FrontObjectDetector) and the tap ray (SelectDetector) find them among the
 // components of the object they hit.
 #include "engine/core/Coroutine.h"
 
@@ -17,9 +17,9 @@ class IOnCross {
 };
 
 // Reacts to a tap.
-class IClicktable {
+class IClickable {
  public:
-  virtual ~IClicktable() = default;
+  virtual ~IClickable() = default;
   virtual void OnClick(float distance) = 0;
 };
 

@@ -34,19 +34,19 @@ void Switch::Click() {
 
 void Switch::FirstOpenData() {
   Data d(dataName);
-  if (!d.hasKey()) d.setValue(1);
+  if (!d.hasKey()) d.SetValue(1);
 }
 
 void Switch::Open() {
   dataName = ToString(dataNames);
-  Data(dataName).setValue(1);
+  Data(dataName).SetValue(1);
   Show(on, true);
   Show(off, false);
 }
 
 void Switch::Close() {
   dataName = ToString(dataNames);
-  Data(dataName).setValue(0);
+  Data(dataName).SetValue(0);
   Show(on, false);
   Show(off, true);
 }
@@ -96,7 +96,7 @@ void ShadowSwitch::SetValue(float volume) {
 }
 void ShadowSwitch::FirstOpenData() {
   Data d(dataName);
-  if (!d.hasKey()) d.setValue(0);
+  if (!d.hasKey()) d.SetValue(0);
 }
 void ShadowSwitch::Open() {
   Switch::Open();
@@ -129,7 +129,7 @@ void Sensivity::OnEnable() {
 
 void Sensivity::OnValueChange(float single) {
   data = Data(ToString(dataNames));
-  data.setValueF(single);
+  data.SetValueF(single);
   if (slider) ApplyToPlayer(slider->value());
 }
 

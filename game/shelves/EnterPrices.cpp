@@ -97,7 +97,7 @@ void EnterPrices::Save() {
     product.reset();
     DataController::Instance()->productPriceData.Update(priced, price);
   } else if (ui->selectableUI) {
-    ui->selectableUI->CloseDescription().OpenDesprition(kNotEnoughEnergy, 1.f);
+    ui->selectableUI->CloseDescription().OpenDescription(kNotEnoughEnergy, 1.f);
   }
   Close();
 }
@@ -121,7 +121,7 @@ void EnterPrices::OnDisable() {
 }
 
 void EnterPrices::RemapRefs(const eng::CloneMap& m) {
-  okeyButton = m(okeyButton);
+  okButton = m(okButton);
   flashButton = m(flashButton);
   iconImage = m(iconImage);
   energyTxt = m(energyTxt);

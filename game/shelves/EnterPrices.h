@@ -22,7 +22,7 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   static constexpr float kFlashRaise = 100.f;
   static constexpr const char* kNotEnoughEnergy = "Not Enough Energy";
 
-  eng::ui::Button* okeyButton = nullptr;
+  eng::ui::Button* okButton = nullptr;
   eng::ui::Button* flashButton = nullptr;
   float cost = 1.5f;
   float price = 0;

@@ -62,7 +62,7 @@ void ProductBehaviour::RemapRefs(const eng::CloneMap& m) {
 
 void ProductBehaviour::UpdatePrice() {
   if (DataController* dc = DataController::Instance())
-    product.myListId = dc->productPriceData.GetListID(product);
+    product.myListId = dc->productPriceData.GetListId(product);
   else
     product.myListId = -1;
   product.LoadPrice();

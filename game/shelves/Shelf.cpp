@@ -29,7 +29,7 @@ void CollectOutlines(const eng::GameObject& g, std::vector<TryOutLine*>& out, bo
 }
 
 void Hint(const std::string& text) {
-  if (SelectableUI* ui = UIManager::Instance()->selectableUI) ui->OpenDesprition(text);
+  if (SelectableUI* ui = UIManager::Instance()->selectableUI) ui->OpenDescription(text);
 }
 
 SelectableObject* HeldBox() {
@@ -40,7 +40,7 @@ SelectableObject* HeldBox() {
 // A product on a place takes its price from the price list as it stands now.
 void ReloadPrice(ProductBehaviour& p) {
   DataController* dc = DataController::Instance();
-  p.product.myListId = dc ? dc->productPriceData.GetListID(p.product) : -1;
+  p.product.myListId = dc ? dc->productPriceData.GetListId(p.product) : -1;
   p.product.LoadPrice();
 }
 

@@ -107,7 +107,7 @@ void Ticket::OnCross(float distance) {
   grace_ = StartCoroutine(CheckOutCross());
   if (!Player::Instance()->isHandFul()) {
     OpenOutline(true);
-    if (selectableUI) selectableUI->OpenDesprition(description);
+    if (selectableUI) selectableUI->OpenDescription(description);
   }
 }
 

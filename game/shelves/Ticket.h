@@ -17,10 +17,7 @@ class Shelf;
 class SelectableUI;
 class TryOutLine;
 
-class Ticket : public eng::ComponentT<Ticket>,
-               public IClicktable,
-               public IOnCross,
-               public IOutline {
+class Ticket : public eng::ComponentT<Ticket>, public IClickable, public IOnCross, public IOutline {
  public:
   static constexpr const char* kTypeName = "Ticket";
 

@@ -7,7 +7,7 @@ namespace game {
 
 void SceneControl::Start() {
   Data level("FakeLevelId");
-  if (!level.hasKey()) level.setValue(1);
+  if (!level.hasKey()) level.SetValue(1);
   const std::string label = "Level " + std::to_string(level.value());
   for (auto* t : levelText)
     if (t) t->text = label;

@@ -101,14 +101,14 @@ void SelectableUI::RemoveAllListeners() {
   if (boxSelectUI) boxSelectUI->Close();
 }
 
-SelectableUI& SelectableUI::OpenDesprition(const std::string& _description) {
+SelectableUI& SelectableUI::OpenDescription(const std::string& _description) {
   StopCoroutine(pendingClose_);
   pendingClose_ = {};
   description.Open(_description);
   return *this;
 }
 
-SelectableUI& SelectableUI::OpenDesprition(const std::string& _description, float time) {
+SelectableUI& SelectableUI::OpenDescription(const std::string& _description, float time) {
   StopCoroutine(pendingClose_);
   description.Open(_description);
   pendingClose_ = StartCoroutine(CloseLater(time));
@@ -147,7 +147,7 @@ void SelectableUI::CheckBoxRemoverTutorial(int level) {
   Data seen("CheckBoxRemoverTutorial");
   if (!seen.hasKey()) {
     Show(boxRemoverTutorial, true);
-    seen.setStringValue("Done");
+    seen.SetStringValue("Done");
   }
   OnDisable();
 }

@@ -72,9 +72,9 @@ class SelectableUI : public eng::ComponentT<SelectableUI> {
   SelectableUI& Close();
   void RemoveAllListeners();
   // Shows the text until something hides it (a pending timed close is cancelled).
-  SelectableUI& OpenDesprition(const std::string& _description);
+  SelectableUI& OpenDescription(const std::string& _description);
   // Shows the text and hides the line `time` seconds later.
-  SelectableUI& OpenDesprition(const std::string& _description, float time);
+  SelectableUI& OpenDescription(const std::string& _description, float time);
   // Hides the line, unless it shows a message for a time that has not run out.
   SelectableUI& CloseDescription();
   void VisibleButtons(bool inVisible);

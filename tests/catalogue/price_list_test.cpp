@@ -90,7 +90,7 @@ TEST_F(PriceListTest, FurnitureIsNeverPricedNorListed) {
   game::ProductBehaviour* f = Spawn(rack);
   EXPECT_FALSE(f->product.canSell);
   EXPECT_FLOAT_EQ(f->product.getPrice(), 0.f);
-  EXPECT_EQ(dc->productPriceData.GetListID(f->product), -1);
+  EXPECT_EQ(dc->productPriceData.GetListId(f->product), -1);
   dc->productPriceData.AddNew(f->product);
   dc->Save();
   EXPECT_TRUE(dc->productPriceData.products.empty());
@@ -133,7 +133,7 @@ TEST_F(PriceListTest, AMissingFileGivesAnEmptyList) {
   std::filesystem::remove(SaveFolder() + "productList.json");
   auto* dc = MakeDataController({});
   EXPECT_TRUE(dc->productPriceData.products.empty());
-  EXPECT_EQ(dc->productPriceData.GetListID(Record(1, "Sneaker")), -1);
+  EXPECT_EQ(dc->productPriceData.GetListId(Record(1, "Sneaker")), -1);
 }
 
 }  // namespace

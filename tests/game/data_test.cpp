@@ -14,7 +14,7 @@ class DataTest : public GameFixture {};
 
 TEST_F(DataTest, SeedingConstructorsWriteOnlyWhenAbsent) {
   EXPECT_EQ(Data(ToString(DataNames::levelIndex), 1).value(), 1);
-  Data(ToString(DataNames::levelIndex)).setValue(7);
+  Data(ToString(DataNames::levelIndex)).SetValue(7);
   Restart();
   EXPECT_EQ(Data(ToString(DataNames::levelIndex), 1).value(), 7);
   EXPECT_FLOAT_EQ(Data("money", 200.f).valueF(), 200.f);
@@ -31,19 +31,19 @@ TEST_F(DataTest, PlainHandleReadsZeroAndLeavesKeyAbsent) {
 
 TEST_F(DataTest, IsTrueMeansExactlyOne) {
   Data flag("music");
-  flag.setValue(2);
+  flag.SetValue(2);
   EXPECT_FALSE(flag.isTrue());
-  flag.setValue(1);
+  flag.SetValue(1);
   EXPECT_TRUE(flag.isTrue());
   Data fresh("sound");
-  fresh.setTrue(false);
+  fresh.SetTrue(false);
   EXPECT_TRUE(fresh.hasKey());
   EXPECT_EQ(fresh.value(), 0);
 }
 
 TEST_F(DataTest, HandlesOnOneKeySeeEachOtherAndTypesStayApart) {
   Data a("storeName_x"), b("storeName_x");
-  a.setStringValue("VELMORA");
+  a.SetStringValue("VELMORA");
   EXPECT_EQ(b.stringValue(), "VELMORA");
   EXPECT_EQ(b.value(), 0);  // a string is not an integer
   Data f("sensivity", 150.f);

@@ -24,11 +24,11 @@ class HintLine : public testing_support::GameFixture {
 // A look ending closes its hint, but not a message shown for a time: the player gets the
 // whole second of "Not Enough Energy" even when the look at the ticket ends meanwhile.
 TEST_F(HintLine, LooksEndingCloseHintsButNotATimedMessage) {
-  line->OpenDesprition("Tap to change the price");
+  line->OpenDescription("Tap to change the price");
   line->CloseDescription();
   EXPECT_FALSE(line->description.isOpen());
 
-  line->OpenDesprition("Not Enough Energy", 1.f);
+  line->OpenDescription("Not Enough Energy", 1.f);
   line->CloseDescription();
   EXPECT_EQ(line->description.text(), "Not Enough Energy");
   EXPECT_TRUE(line->description.isOpen());
@@ -38,8 +38,8 @@ TEST_F(HintLine, LooksEndingCloseHintsButNotATimedMessage) {
   EXPECT_FALSE(line->description.isOpen());
 
   // A hint shown over a running message replaces it and closes as hints do.
-  line->OpenDesprition("Not Enough Energy", 1.f);
-  line->OpenDesprition("Hold to move the furniture");
+  line->OpenDescription("Not Enough Energy", 1.f);
+  line->OpenDescription("Hold to move the furniture");
   line->CloseDescription();
   EXPECT_FALSE(line->description.isOpen());
 }

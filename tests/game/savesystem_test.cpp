@@ -120,7 +120,7 @@ TEST_F(SaveSystemTest, MissingMembersKeepDefaultsAndUnknownOnesAreIgnored) {
 TEST_F(SaveSystemTest, FileNamesAndEmptyLists) {
   auto s = Open(JsonFileNames::dataController);
   EXPECT_EQ(s.fileName(), "dataController.json");
-  EXPECT_EQ(s.SAVE_FOLDER(), SaveFolder());
+  EXPECT_EQ(s.SaveFolder(), SaveFolder());
   EXPECT_TRUE(s.LoadLineData().empty());
   s.SaveData(std::vector<Sample>{});
   EXPECT_EQ(Slurp(s.path()), "");

@@ -17,7 +17,7 @@ namespace pointing_test {
 // Reacts within `limit`; its highlight ends `grace` seconds after the last accepted look.
 class LookTarget : public eng::ComponentT<LookTarget>,
                    public game::IOnCross,
-                   public game::IClicktable {
+                   public game::IClickable {
  public:
   static constexpr const char* kTypeName = "LookTarget";
   float limit = 5;

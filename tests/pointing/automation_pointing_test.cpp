@@ -15,7 +15,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // Counts the taps that reach it.
-class TapCounter : public eng::ComponentT<TapCounter>, public game::IClicktable {
+class TapCounter : public eng::ComponentT<TapCounter>, public game::IClickable {
  public:
   static constexpr const char* kTypeName = "TapCounter";
   int taps = 0;

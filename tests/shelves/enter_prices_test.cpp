@@ -65,7 +65,7 @@ class EnterPricesTest : public testing_support::GameFixture {
 };
 
 TEST_F(EnterPricesTest, OpenShowsTheRecordAndBlocksTheWorld) {
-  selectable->OpenDesprition("Tap to set the price");
+  selectable->OpenDescription("Tap to set the price");
   const MyProduct p = Listed(20);
   panel->Open(&p);
   ASSERT_TRUE(panel->isOpen());
@@ -127,7 +127,7 @@ TEST_F(EnterPricesTest, KeepingThePriceIsFreeEvenAtTheMaximum) {
   GameActions::Instance()->priceChanged.Add([&] { ++raised; });
   const MyProduct p = Listed(20);
   panel->Open(&p);
-  panel->okeyButton->Press();
+  panel->okButton->Press();
   EXPECT_FALSE(panel->isOpen());
   EXPECT_FLOAT_EQ(ui->energyController.getTotalMoney(), 5.f);
   EXPECT_FLOAT_EQ(Stored(p), 20.f);

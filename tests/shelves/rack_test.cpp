@@ -4,7 +4,7 @@
 
 #include "ShelfFixture.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "game/pointing/FrontObjectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
 
 namespace {
 
@@ -203,7 +203,7 @@ TEST_F(RackTest, ViewReachesShelvesAndTicketsThroughTheFrame) {
   WriteRacks({{1, {0.f, 0.f, 0.f}, {{Record(10, "Shoe_Sneaker", 30.f)}}}, {3, {3.f, 0.f, 0.f}}});
   Build(/*withPhysics=*/true);
   world->Step(0.1);
-  const std::uint32_t mask = FrontObjectDedector::DefaultLayerMask(*world);
+  const std::uint32_t mask = FrontObjectDetector::DefaultLayerMask(*world);
   for (std::size_t r = 0; r < 2; ++r) {
     Rack* rack = RackAt(r);
     for (Shelf* s : rack->shelves) {

@@ -253,7 +253,7 @@ TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
 
   a.ticket->OnClick(3.5f);
   panel->slider->SetValue(17.5f);
-  panel->okeyButton->Press();
+  panel->okButton->Press();
   EXPECT_EQ(Shown(a.ticket), "17.50");
   EXPECT_EQ(Shown(b.ticket), "17.50");
 

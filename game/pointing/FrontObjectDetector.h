@@ -15,9 +15,9 @@ namespace game {
 
 class IOnCross;
 
-class FrontObjectDedector : public eng::ComponentT<FrontObjectDedector> {
+class FrontObjectDetector : public eng::ComponentT<FrontObjectDetector> {
  public:
-  static constexpr const char* kTypeName = "FrontObjectDedector";
+  static constexpr const char* kTypeName = "FrontObjectDetector";
 
   float detectionRange = 20;  // replaced by Info::maxRaycastDistance when created
   std::uint32_t layerMask = eng::kDefaultRaycastLayers;

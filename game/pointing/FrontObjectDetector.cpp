@@ -1,4 +1,4 @@
-#include "game/pointing/FrontObjectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -16,18 +16,18 @@ IOnCross* FindOnCross(const eng::GameObject* g) {
   return nullptr;
 }
 
-std::uint32_t FrontObjectDedector::DefaultLayerMask(const eng::World& world) {
+std::uint32_t FrontObjectDetector::DefaultLayerMask(const eng::World& world) {
   std::uint32_t mask = eng::kDefaultRaycastLayers;
   for (const char* name : {"UI", "Player", "PlaceZone"})
     mask &= ~eng::LayerBit(world.NameToLayer(name));
   return mask;
 }
 
-void FrontObjectDedector::Awake() {
+void FrontObjectDetector::Awake() {
   if (const Info* info = SharedInfo(world())) detectionRange = info->maxRaycastDistance;
 }
 
-std::optional<eng::RaycastHit> FrontObjectDedector::Cast() const {
+std::optional<eng::RaycastHit> FrontObjectDetector::Cast() const {
   auto* physics = world().service<eng::PhysicsWorld>();
   if (!physics) return std::nullopt;
   const eng::GameObject* g = gameObject();
@@ -40,7 +40,7 @@ std::optional<eng::RaycastHit> FrontObjectDedector::Cast() const {
   return physics->Raycast(g->position(), dir, detectionRange, layerMask, /*hitTriggers=*/false);
 }
 
-void FrontObjectDedector::Update() {
+void FrontObjectDetector::Update() {
   const auto hit = Cast();
   if (!hit) return;
   // The collider's own object first, so that a shelf on a movable rack reacts rather than the

@@ -1,4 +1,4 @@
-#include "game/pointing/SelectDedector.h"
+#include "game/pointing/SelectDetector.h"
 
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -11,31 +11,31 @@
 
 namespace game {
 
-IClicktable* FindClicktable(const eng::GameObject* g) {
+IClickable* FindClickable(const eng::GameObject* g) {
   if (!g) return nullptr;
   for (const auto& c : g->components())
-    if (auto* i = dynamic_cast<IClicktable*>(c.get()); i && c->alive()) return i;
+    if (auto* i = dynamic_cast<IClickable*>(c.get()); i && c->alive()) return i;
   return nullptr;
 }
 
-void SelectDedector::Awake() {
+void SelectDetector::Awake() {
   if (const Info* info = SharedInfo(world())) distance = info->maxRaycastDistance;
 }
 
-void SelectDedector::OnEnable() {
+void SelectDetector::OnEnable() {
   TouchManager* touch = TouchManager::Instance();
   if (!touch) return;
-  touch->onEndHandler.Add(this, &SelectDedector::Click);
+  touch->onEndHandler.Add(this, &SelectDetector::Click);
   listening_ = touch;
 }
 
-void SelectDedector::OnDisable() {
+void SelectDetector::OnDisable() {
   if (TouchManager* touch = listening_.get())
-    touch->onEndHandler.Remove(this, &SelectDedector::Click);
+    touch->onEndHandler.Remove(this, &SelectDetector::Click);
   listening_ = nullptr;
 }
 
-void SelectDedector::Click(eng::Vec3 pos, float pressTime) {
+void SelectDetector::Click(eng::Vec3 pos, float pressTime) {
   if (pressTime > kMaxTapTime) return;
   const eng::World& w = world();
   const eng::Camera* cam = eng::Camera::main(&w);
@@ -52,8 +52,8 @@ void SelectDedector::Click(eng::Vec3 pos, float pressTime) {
   if (UIManager::HasInstance() && UIManager::Instance()->blockingUI()) return;
   // The body's object answers for all its colliders; a part that is no body of its own (a
   // ticket on a rack) answers for itself when the body has nothing to say.
-  IClicktable* target = FindClicktable(found->bodyObject);
-  if (!target && found->gameObject != found->bodyObject) target = FindClicktable(found->gameObject);
+  IClickable* target = FindClickable(found->bodyObject);
+  if (!target && found->gameObject != found->bodyObject) target = FindClickable(found->gameObject);
   if (target) target->OnClick(found->distance);
 }
 

@@ -7,16 +7,16 @@
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
 #include "game/player/Player.h"
-#include "game/pointing/FrontObjectDedector.h"
-#include "game/pointing/SelectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
+#include "game/pointing/SelectDetector.h"
 #include "pointing/PointingTestSupport.h"
 
 namespace {
 
-using game::SelectDedector;
+using game::SelectDetector;
 using pointing_test::LookTarget;
 
-class SelectDedectorTest : public pointing_test::PointingScene {
+class SelectDetectorTest : public pointing_test::PointingScene {
  protected:
   void SetUp() override {
     PointingScene::SetUp();
@@ -24,7 +24,7 @@ class SelectDedectorTest : public pointing_test::PointingScene {
     world->CreateObject("UIManager")->AddComponent<game::UIManager>();
     player = world->CreateObject("Player")->AddComponent<game::Player>();
     camera = MainCamera();
-    select = world->CreateObject("SelectDedector")->AddComponent<SelectDedector>();
+    select = world->CreateObject("SelectDetector")->AddComponent<SelectDetector>();
     world->Frame(kDt);
   }
   void TearDown() override {
@@ -39,19 +39,19 @@ class SelectDedectorTest : public pointing_test::PointingScene {
   }
   game::Player* player = nullptr;
   eng::Camera* camera = nullptr;
-  SelectDedector* select = nullptr;
+  SelectDetector* select = nullptr;
   int boxStandIn = 0;
 };
 
 struct TapCase {
   const char* what;
   float press;
-  std::function<void(SelectDedectorTest&, LookTarget&)> setup;
+  std::function<void(SelectDetectorTest&, LookTarget&)> setup;
   bool acts;
 };
 void PrintTo(const TapCase& c, std::ostream* os) { *os << c.what; }
 
-class TapTest : public SelectDedectorTest, public ::testing::WithParamInterface<TapCase> {};
+class TapTest : public SelectDetectorTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(TapTest, ShortTapsActUnlessSomethingForbidsIt) {
   const TapCase& c = GetParam();
@@ -64,32 +64,32 @@ TEST_P(TapTest, ShortTapsActUnlessSomethingForbidsIt) {
   }
 }
 
-void NeedsLook(SelectDedectorTest&, LookTarget& t) { t.tapNeedsLook = true; }
+void NeedsLook(SelectDetectorTest&, LookTarget& t) { t.tapNeedsLook = true; }
 
 INSTANTIATE_TEST_SUITE_P(
     Taps, TapTest,
     ::testing::Values(
         TapCase{"short", 0.15f, nullptr, true}, TapCase{"a_hold_is_no_tap", 0.25f, nullptr, false},
         TapCase{"while_carrying_a_box", 0.1f,
-                [](SelectDedectorTest& s, LookTarget&) { s.HoldABox(); }, false},
+                [](SelectDetectorTest& s, LookTarget&) { s.HoldABox(); }, false},
         TapCase{"while_a_panel_blocks_the_world", 0.1f,
-                [](SelectDedectorTest&, LookTarget&) {
+                [](SelectDetectorTest&, LookTarget&) {
                   game::UIManager::Instance()->SetBlocking(true);
                 },
                 false},
         TapCase{"beyond_the_objects_reach", 0.1f,
-                [](SelectDedectorTest&, LookTarget& t) { t.limit = 2; }, false},
+                [](SelectDetectorTest&, LookTarget& t) { t.limit = 2; }, false},
         // Tapped without being under the pointing ray: a laptop wants the look, a ticket does not.
         TapCase{"needs_look_but_not_looked_at", 0.1f, NeedsLook, false},
         TapCase{"needs_look_and_looked_at", 0.1f,
-                [](SelectDedectorTest& s, LookTarget& t) {
+                [](SelectDetectorTest& s, LookTarget& t) {
                   t.tapNeedsLook = true;
-                  s.camera->gameObject()->AddComponent<game::FrontObjectDedector>();
+                  s.camera->gameObject()->AddComponent<game::FrontObjectDetector>();
                 },
                 true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(SelectDedectorTest, TheRayGoesThroughTheTappedPointAndIsKept) {
+TEST_F(SelectDetectorTest, TheRayGoesThroughTheTappedPointAndIsKept) {
   LookTarget* left = Target("Left", {-2.f, 0.f, -4.f});
   LookTarget* ahead = Target("Ahead", {0.f, 0.f, -4.f});
   const eng::Vec2 px(camera->WorldToScreenPoint(
@@ -108,7 +108,7 @@ TEST_F(SelectDedectorTest, TheRayGoesThroughTheTappedPointAndIsKept) {
   EXPECT_EQ(select->hit.collider, nullptr);
 }
 
-TEST_F(SelectDedectorTest, TheBodyAnswersForItsPartsAndAPartForItselfOtherwise) {
+TEST_F(SelectDetectorTest, TheBodyAnswersForItsPartsAndAPartForItselfOtherwise) {
   eng::GameObject* box = world->CreateObject("Box");
   box->SetPosition({0.f, 0.f, -3.f});
   box->AddComponent<eng::Rigidbody>()->SetKinematic(true);
@@ -123,7 +123,7 @@ TEST_F(SelectDedectorTest, TheBodyAnswersForItsPartsAndAPartForItselfOtherwise) 
   EXPECT_EQ(partTap->clicks, 1);
 }
 
-TEST_F(SelectDedectorTest, ListensOnlyWhileActive) {
+TEST_F(SelectDetectorTest, ListensOnlyWhileActive) {
   LookTarget* t = Target("Ticket", {0.f, 0.f, -3.f});
   select->gameObject()->SetActive(false);
   Tap(ScreenCentre(), 0.05f);

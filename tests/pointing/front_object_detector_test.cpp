@@ -4,16 +4,16 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/player/Movement.h"
-#include "game/pointing/FrontObjectDedector.h"
+#include "game/pointing/FrontObjectDetector.h"
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
 
 namespace {
 
-using game::FrontObjectDedector;
+using game::FrontObjectDetector;
 using pointing_test::LookTarget;
 
-class FrontObjectDedectorTest : public pointing_test::PointingScene {
+class FrontObjectDetectorTest : public pointing_test::PointingScene {
  protected:
   void SetUp() override {
     PointingScene::SetUp();
@@ -23,14 +23,14 @@ class FrontObjectDedectorTest : public pointing_test::PointingScene {
     game::UIManager::Instance()->selectableUI = panel;
     panelObj->SetActive(false);
     view = world->CreateObject("FrontCamera");
-    dedector = view->AddComponent<FrontObjectDedector>();
-    dedector->layerMask = FrontObjectDedector::DefaultLayerMask(*world);
+    detector = view->AddComponent<FrontObjectDetector>();
+    detector->layerMask = FrontObjectDetector::DefaultLayerMask(*world);
   }
   bool panelShown() const { return panel->gameObject()->activeSelf(); }
 
   game::SelectableUI* panel = nullptr;
   eng::GameObject* view = nullptr;
-  FrontObjectDedector* dedector = nullptr;
+  FrontObjectDetector* detector = nullptr;
 };
 
 // Box faces at `distance` straight ahead of the view.
@@ -43,7 +43,7 @@ struct ReachCase {
 };
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.what; }
 
-class ReachTest : public FrontObjectDedectorTest,
+class ReachTest : public FrontObjectDetectorTest,
                   public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(ReachTest, TheRayTellsWhatItHitsAndTheObjectDecidesByItsReach) {
@@ -72,32 +72,32 @@ INSTANTIATE_TEST_SUITE_P(
       return n;
     });
 
-TEST_F(FrontObjectDedectorTest, AHitWithoutReactionStillShowsThePanel) {
+TEST_F(FrontObjectDetectorTest, AHitWithoutReactionStillShowsThePanel) {
   Box("Wall", {0.f, 0.f, -3.f});
   world->Step(0.05);
   EXPECT_TRUE(panelShown());
 }
 
-TEST_F(FrontObjectDedectorTest, RayLengthComesFromTheGameInfo) {
+TEST_F(FrontObjectDetectorTest, RayLengthComesFromTheGameInfo) {
   {
     // The manager wakes first, as in the game scene, so the detector sees its record.
     eng::World::ConstructionScope scope(*world);
     world->CreateObject("GameManager")->AddComponent<game::GameManager>()->info.maxRaycastDistance =
         8;
-    world->CreateObject("Eye")->AddComponent<FrontObjectDedector>();
+    world->CreateObject("Eye")->AddComponent<FrontObjectDetector>();
   }
-  auto* eye = world->Find("Eye")->GetComponent<FrontObjectDedector>();
+  auto* eye = world->Find("Eye")->GetComponent<FrontObjectDetector>();
   EXPECT_EQ(eye->detectionRange, 8.f);
-  EXPECT_EQ(dedector->detectionRange, 20.f);  // made before the manager: its own default
+  EXPECT_EQ(detector->detectionRange, 20.f);  // made before the manager: its own default
 }
 
-TEST_F(FrontObjectDedectorTest, PlayerBodyTriggersAndPlaceZonesDoNotHideWhatIsBehind) {
+TEST_F(FrontObjectDetectorTest, PlayerBodyTriggersAndPlaceZonesDoNotHideWhatIsBehind) {
   LookTarget* t = Target("Shelf", {0.f, 0.f, -4.5f});
   Box("DoorSensor", {0.f, 0.f, -1.5f})->GetComponent<eng::BoxCollider>()->SetTrigger(true);
   Box("Zone", {0.f, 0.f, -2.f})->layer = world->AddLayer("PlaceZone");
   Box("Body", {0.f, 0.f, -2.5f})->layer = world->AddLayer("Player");
   Box("Hidden", {0.f, 0.f, -3.f})->layer = 2;                           // "Ignore Raycast"
-  dedector->layerMask = FrontObjectDedector::DefaultLayerMask(*world);  // now the layers exist
+  detector->layerMask = FrontObjectDetector::DefaultLayerMask(*world);  // now the layers exist
   world->Step(0.05);
   EXPECT_TRUE(t->onCross);
   EXPECT_NEAR(t->lastCrossDistance, 4.f, 1e-3f);
@@ -109,7 +109,7 @@ TEST_F(FrontObjectDedectorTest, PlayerBodyTriggersAndPlaceZonesDoNotHideWhatIsBe
 }
 
 // The look must be renewed every frame for the grace timer to hold the highlight.
-class GraceTest : public FrontObjectDedectorTest, public ::testing::WithParamInterface<float> {};
+class GraceTest : public FrontObjectDetectorTest, public ::testing::WithParamInterface<float> {};
 
 TEST_P(GraceTest, HighlightOpensOnceAndEndsOneGraceAfterLookingAway) {
   const float grace = GetParam();
@@ -130,7 +130,7 @@ TEST_P(GraceTest, HighlightOpensOnceAndEndsOneGraceAfterLookingAway) {
 
 INSTANTIATE_TEST_SUITE_P(ShelfAndTicket, GraceTest, ::testing::Values(0.1f, 0.5f));
 
-TEST_F(FrontObjectDedectorTest, ThePartHitAnswersFirstThenItsBody) {
+TEST_F(FrontObjectDetectorTest, ThePartHitAnswersFirstThenItsBody) {
   eng::GameObject* rack = world->CreateObject("Rack");
   rack->SetPosition({0.f, 0.f, -3.f});
   rack->AddComponent<eng::Rigidbody>()->SetKinematic(true);

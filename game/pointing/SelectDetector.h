@@ -8,12 +8,12 @@
 
 namespace game {
 
-class IClicktable;
+class IClickable;
 class TouchManager;
 
-class SelectDedector : public eng::ComponentT<SelectDedector> {
+class SelectDetector : public eng::ComponentT<SelectDetector> {
  public:
-  static constexpr const char* kTypeName = "SelectDedector";
+  static constexpr const char* kTypeName = "SelectDetector";
   // Touches held longer than this are holds (furniture moving), not taps.
   static constexpr float kMaxTapTime = 0.2f;
 
@@ -27,15 +27,15 @@ class SelectDedector : public eng::ComponentT<SelectDedector> {
 
   void Click(eng::Vec3 pos, float pressTime);
 
-  SelectDedector() = default;
-  SelectDedector(const SelectDedector& o)
+  SelectDetector() = default;
+  SelectDetector(const SelectDetector& o)
       : ComponentT(o), ray(o.ray), distance(o.distance) {}  // the subscription is per live object
 
  private:
   eng::Ref<TouchManager> listening_;
 };
 
-// The tap reaction on an object: the first IClicktable among its components.
-IClicktable* FindClicktable(const eng::GameObject* g);
+// The tap reaction on an object: the first IClickable among its components.
+IClickable* FindClickable(const eng::GameObject* g);
 
 }  // namespace game
