@@ -1,0 +1,393 @@
+// Plays the real game through its automation driver and kills it with SIGKILL at random moments,
+// restarting it on the same data folder each time. After every kill the save files must read
+// line by line, the preference store must pass its integrity check, and the game must come back
+// with exactly what it had acknowledged; a change that spans the preference store and a save
+// file (energy paid for a price) must come back whole or not at all.
+//
+//   st_crash_soak --game PATH [--kills N] [--long] [--seed S] [--keep]
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/PrefStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+constexpr const char* kSaveFiles[] = {"dataController.json", "productList.json",
+                                      "deliveryInfo.json", "boxList.json"};
+constexpr const char* kSwitches[] = {"Music", "Sound", "Fps", "Shadow"};
+constexpr const char* kSwitchKeys[] = {"music", "sound", "fps", "shadow"};
+constexpr const char* kTicket = "ShoeWall0/Shelf0/Ticket";
+
+// What the game has said it holds: the energy, the sneaker's price as its ticket shows it, and
+// the four settings switches.
+struct Shop {
+  double energy = 0;
+  std::string price;
+  int switches[4] = {0, 0, 0, 0};
+
+  bool operator==(const Shop& o) const {
+    return energy == o.energy && price == o.price &&
+           std::equal(std::begin(switches), std::end(switches), std::begin(o.switches));
+  }
+  std::string Text() const {
+    std::ostringstream s;
+    s << "energy " << energy << ", price " << price << ", switches " << switches[0] << switches[1]
+      << switches[2] << switches[3];
+    return s.str();
+  }
+};
+
+// One running copy of the game with its standard input and output on pipes.
+class Game {
+ public:
+  Game(const std::string& binary, const std::string& dir, unsigned seed) {
+    int in[2], out[2];
+    if (pipe(in) != 0 || pipe(out) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      dup2(out[1], 1);
+      const int devnull = open("/dev/null", O_WRONLY);
+      if (devnull >= 0) dup2(devnull, 2);
+      close(in[0]);
+      close(in[1]);
+      close(out[0]);
+      close(out[1]);
+      const std::string s = std::to_string(seed);
+      execl(binary.c_str(), binary.c_str(), "--automation", "--data-dir", dir.c_str(), "--seed",
+            s.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+  }
+  ~Game() {
+    Kill();
+    if (to_ >= 0) close(to_);
+    if (from_ >= 0) close(from_);
+  }
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  bool running() const { return pid_ > 0; }
+
+  // Sends one command without waiting for its answer.
+  bool Post(const std::string& line) {
+    const std::string l = line + "\n";
+    return write(to_, l.data(), l.size()) == static_cast<ssize_t>(l.size());
+  }
+  // The next answer line; none when the game ended or said nothing for a minute.
+  std::optional<Json> Answer() {
+    for (;;) {
+      const auto nl = buffer_.find('\n');
+      if (nl != std::string::npos) {
+        std::string line = buffer_.substr(0, nl);
+        buffer_.erase(0, nl + 1);
+        try {
+          return Json::parse(line);
+        } catch (const Json::exception&) {
+          return std::nullopt;
+        }
+      }
+      pollfd p{from_, POLLIN, 0};
+      if (poll(&p, 1, 60000) <= 0) return std::nullopt;
+      char buf[65536];
+      const ssize_t n = read(from_, buf, sizeof buf);
+      if (n <= 0) return std::nullopt;
+      buffer_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  std::optional<Json> Send(const std::string& line) {
+    if (!Post(line)) return std::nullopt;
+    return Answer();
+  }
+  void Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int to_ = -1;
+  int from_ = -1;
+  std::string buffer_;
+};
+
+std::string ProductRecord() {
+  return R"({"id":1,"name":"Canvas Sneaker","price":0,"costPrice":0,"marketPrice":0,)"
+         R"("maxMarketPrice":0,"icon":"","myListId":-1,"localPos":{"x":0,"y":0,"z":0},)"
+         R"("scaleOnCase":{"x":1,"y":1,"z":1},"rotate":{"x":0,"y":0,"z":0},"canSell":true})";
+}
+
+// One shoe wall with sneakers on its bottom shelf, so that a ticket is there to price, and energy
+// enough that every price near the top of the range is paid for.
+bool WriteShop(const std::string& dir) {
+  {
+    auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
+    if (!prefs || !prefs->SetFloat("energy", 100000.f)) return false;
+  }
+  const std::string saves = dir + "/Resources/Saves/";
+  fs::create_directories(saves);
+  const std::string p = ProductRecord();
+  std::ofstream(saves + "dataController.json")
+      << R"({"standId":1,"keyId":0,"position":{"x":-0.3,"y":0,"z":-7.4},)"
+      << R"("rotation":{"x":0,"y":1,"z":0,"w":0},"shelfsData":[{"products":[)" << p << "," << p
+      << R"(]},{"products":[]},{"products":[]},{"products":[]}]})"
+      << "\n";
+  return true;
+}
+
+// Problems with what a kill left on disk, before the game touches it again.
+std::vector<std::string> CheckFiles(const std::string& dir) {
+  std::vector<std::string> problems;
+  const std::string saves = dir + "/Resources/Saves/";
+  for (const char* f : kSaveFiles) {
+    std::ifstream in(saves + f, std::ios::binary);
+    if (!in) continue;  // a missing file is made again at start
+    std::string line;
+    int n = 0;
+    while (std::getline(in, line)) {
+      ++n;
+      if (line.empty()) continue;
+      bool object = false;
+      try {
+        object = Json::parse(line).is_object();
+      } catch (const Json::exception&) {
+      }
+      if (!object)
+        problems.push_back(std::string(f) + " line " + std::to_string(n) + " is damaged");
+    }
+  }
+  for (const auto& e : fs::directory_iterator(saves)) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".damaged") != std::string::npos)
+      problems.push_back(name + " was kept as damaged");
+  }
+  sqlite3* db = nullptr;
+  const std::string prefs = dir + "/prefs.db";
+  if (fs::exists(prefs)) {
+    if (sqlite3_open_v2(prefs.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+      problems.push_back("prefs.db does not open");
+    } else {
+      sqlite3_stmt* q = nullptr;
+      std::string result = "no answer";
+      if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK &&
+          sqlite3_step(q) == SQLITE_ROW)
+        result = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+      sqlite3_finalize(q);
+      if (result != "ok") problems.push_back("prefs.db fails its integrity check: " + result);
+    }
+    sqlite3_close(db);
+  }
+  for (const auto& e : fs::directory_iterator(dir))
+    if (e.path().filename().string().find("prefs.db.damaged") == 0)
+      problems.push_back(e.path().filename().string() + " was kept as damaged");
+  return problems;
+}
+
+// Leftover temporary files once the game has started again.
+std::vector<std::string> CheckTemporaries(const std::string& dir) {
+  std::vector<std::string> left;
+  for (const std::string& folder : {dir, dir + "/Resources/Saves"})
+    for (const auto& e : fs::directory_iterator(folder))
+      if (e.path().extension() == ".tmp") left.push_back(e.path().filename().string());
+  return left;
+}
+
+std::optional<Shop> Read(Game& g) {
+  Shop s;
+  auto state = g.Send(R"({"cmd":"state"})");
+  auto world = g.Send(R"({"cmd":"world","name":"ShoeWall0"})");
+  auto prefs = g.Send(R"({"cmd":"prefs"})");
+  if (!state || !world || !prefs || (*state)["ok"] != true || (*state)["scene"] != 1)
+    return std::nullopt;
+  s.energy = (*state)["energy"].get<double>();
+  for (const Json& t : (*world)["tickets"])
+    if (t["rack"] == "ShoeWall0" && t["shelf"] == "Shelf0") s.price = t["price"];
+  for (const Json& p : (*prefs)["prefs"])
+    for (int i = 0; i < 4; ++i)
+      if (p["key"] == kSwitchKeys[i]) s.switches[i] = p["value"].get<int>();
+  return s;
+}
+
+std::string UiText(Game& g, const std::string& name) {
+  auto ui = g.Send(R"({"cmd":"ui"})");
+  if (!ui) return "";
+  for (const Json& e : (*ui)["elements"])
+    if (e["name"] == name) return e["text"];
+  return "";
+}
+
+struct Options {
+  std::string game;
+  int kills = 30;
+  unsigned seed = 1;
+  bool keep = false;
+};
+
+std::optional<Options> Parse(int argc, char** argv) {
+  Options o;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    if (a == "--game") {
+      if (const char* v = next()) o.game = v;
+    } else if (a == "--kills") {
+      const char* v = next();
+      o.kills = v ? std::atoi(v) : 0;
+    } else if (a == "--long") {
+      o.kills = 500;
+    } else if (a == "--seed") {
+      const char* v = next();
+      o.seed = v ? static_cast<unsigned>(std::strtoul(v, nullptr, 10)) : 1;
+    } else if (a == "--keep") {
+      o.keep = true;
+    } else {
+      std::fprintf(stderr, "crash soak: unknown option '%s'\n", a.c_str());
+      return std::nullopt;
+    }
+  }
+  if (o.game.empty() || o.kills <= 0) {
+    std::fprintf(stderr, "usage: st_crash_soak --game PATH [--kills N] [--long] [--seed S]\n");
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto opt = Parse(argc, argv);
+  if (!opt) return 2;
+  signal(SIGPIPE, SIG_IGN);
+  std::string tmpl = (fs::temp_directory_path() / "st-soak-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 2;
+  const std::string dir = tmpl;
+  if (!WriteShop(dir)) {
+    std::fprintf(stderr, "crash soak: cannot prepare the shop in %s\n", dir.c_str());
+    return 2;
+  }
+  std::mt19937 rng(opt->seed);
+  auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+
+  int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0;
+  std::optional<Shop> acknowledged;  // none before the first start
+  std::optional<Shop> inFlight;      // what an unanswered change would make of it
+  const auto started = std::chrono::steady_clock::now();
+
+  for (int round = 0; round < opt->kills; ++round) {
+    for (const std::string& p : CheckFiles(dir)) {
+      std::printf("round %d: %s\n", round, p.c_str());
+      ++damaged;
+    }
+    Game g(opt->game, dir, static_cast<unsigned>(round + 1));
+    auto loaded = g.Send(R"({"cmd":"step","seconds":4})");
+    const auto shop = loaded ? Read(g) : std::nullopt;
+    if (!shop) {
+      std::printf("round %d: the game did not come back\n", round);
+      ++failures;
+      break;
+    }
+    for (const std::string& t : CheckTemporaries(dir)) {
+      std::printf("round %d: temporary file %s was left after start\n", round, t.c_str());
+      ++damaged;
+    }
+    if (acknowledged && !(*shop == *acknowledged) && !(inFlight && *shop == *inFlight)) {
+      std::printf("round %d: came back with %s; acknowledged %s%s%s\n", round, shop->Text().c_str(),
+                  acknowledged->Text().c_str(), inFlight ? "; in flight " : "",
+                  inFlight ? inFlight->Text().c_str() : "");
+      ++lost;
+    }
+    acknowledged = *shop;
+    inFlight.reset();
+
+    // Play a few changes, then kill during one of them.
+    const int actions = uniform(1, 5);
+    const int killAt = uniform(0, actions - 1);
+    for (int a = 0; a < actions; ++a) {
+      const bool last = a == killAt;
+      // Half the changes are prices, most of them near the top where energy pays.
+      const int kind = uniform(0, 3) < 2 ? 0 : uniform(1, 2);
+      std::string commit;
+      Shop after = *acknowledged;
+      if (kind == 0) {
+        // A price: the energy it costs and the price written are one change.
+        g.Send(R"({"cmd":"aim","object":")" + std::string(kTicket) + R"("})");
+        g.Send(R"({"cmd":"tap","object":")" + std::string(kTicket) + R"(","hold":0.1})");
+        g.Send(R"({"cmd":"step","seconds":0.05})");
+        const int price = uniform(0, 4) ? uniform(24, 28) : uniform(12, 23);
+        g.Send(R"({"cmd":"set","ui":"PriceSlider","value":)" + std::to_string(price) + "}");
+        const std::string shown = UiText(g, "PriceValueText");
+        const double cost =
+            shown == acknowledged->price ? 0 : std::atof(UiText(g, "PriceEnergyText").c_str());
+        if (cost <= acknowledged->energy) {
+          after.energy = acknowledged->energy - cost;
+          after.price = shown;
+        }
+        commit = R"({"cmd":"click","ui":"PriceOkButton"})";
+      } else if (kind == 1) {
+        const int s = uniform(0, 3);
+        g.Send(R"({"cmd":"click","ui":"SettingsButton"})");
+        after.switches[s] = acknowledged->switches[s] == 1 ? 0 : 1;
+        commit = R"({"cmd":"click","ui":")" + std::string(kSwitches[s]) + R"(Switch"})";
+      } else {
+        commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 20) / 10.0) + "}";
+      }
+      if (last) {
+        // The kill lands anywhere from before the command is read to well after its answer.
+        inFlight = after;
+        if (after.energy != acknowledged->energy) ++paidKills;
+        g.Post(commit);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(uniform(0, uniform(0, 3) ? 8000 : 40000)));
+        g.Kill();
+        ++kills;
+        break;
+      }
+      if (!g.Send(commit)) break;
+      if (kind == 1) g.Send(R"({"cmd":"click","ui":"SettingsCloseButton"})");
+      g.Send(R"({"cmd":"step","seconds":0.1})");
+      if (auto now = Read(g)) acknowledged = *now;
+    }
+  }
+
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  std::printf(
+      "crash soak: %d kills (%d during a paid price) in %.0f s, %d damaged files, %d lost or "
+      "half-made changes\n",
+      kills, paidKills, seconds, damaged, lost);
+  if (!opt->keep)
+    fs::remove_all(dir);
+  else
+    std::printf("data folder kept: %s\n", dir.c_str());
+  return damaged == 0 && lost == 0 && failures == 0 ? 0 : 1;
+}
