@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -12,7 +13,10 @@
 #include <limits>
 #include <map>
 #include <set>
+#include <string_view>
 #include <utility>
+
+#include "engine/platform/Files.h"
 
 namespace eng {
 namespace {
@@ -25,6 +29,11 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
+
+// Save-file contents committed with a change and not yet known to be on disk.
+constexpr const char* kCreatePending =
+    "CREATE TABLE IF NOT EXISTS pending_files(path TEXT PRIMARY KEY NOT NULL, content BLOB NOT "
+    "NULL) WITHOUT ROWID";
 
 // Stored type codes; part of the file format, so never renumber.
 constexpr int kCodeInt = 0;
@@ -257,6 +266,9 @@ Attempt TryOpen(const std::string& path, bool immutable = false) {
       if (rc != SQLITE_OK)
         return Fail(a, Outcome::Failed, "cannot create table: " + ErrorText(a.db, rc));
     }
+    rc = sqlite3_exec(a.db, kCreatePending, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+      return Fail(a, Outcome::Failed, "cannot create table: " + ErrorText(a.db, rc));
     // WAL with FULL sync makes every commit durable with a single fsync. If WAL is refused
     // (e.g. no shared memory on this file system) the rollback journal with FULL is still durable.
     sqlite3_exec(a.db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
@@ -330,8 +342,14 @@ struct PrefStore::Impl {
   Cache cache;
   std::set<std::string> unsaved;  // in the cache, not yet on disk
   std::string lastError;
+  bool readOnly = false;
+  std::string folder;  // the store's own folder; staged files below it are recorded
+  int changeDepth = 0;
+  std::vector<std::pair<std::string, std::string>> staged;  // path, content
+  std::set<std::string> recorded;  // paths with a committed record still in the table
 
-  explicit Impl(Attempt&& a) : db(a.db), upsert(a.upsert), cache(std::move(a.cache)) {
+  explicit Impl(Attempt&& a)
+      : db(a.db), upsert(a.upsert), cache(std::move(a.cache)), readOnly(a.readOnly) {
     a.db = nullptr;
     a.upsert = nullptr;
   }
@@ -347,6 +365,42 @@ struct PrefStore::Impl {
     return it == cache.end() ? nullptr : &it->second;
   }
 };
+
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A record names a file below the store's folder; anything else in the table is not ours to
+// write, whoever put it there.
+bool IsSafeRecordPath(const std::string& rel) {
+  if (rel.empty() || rel.front() == '/') return false;
+  std::size_t start = 0;
+  while (start <= rel.size()) {
+    const std::size_t end = std::min(rel.find('/', start), rel.size());
+    const std::string_view part(rel.data() + start, end - start);
+    if (part.empty() || part == "." || part == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+// Runs one statement with up to two text arguments.
+int Exec(sqlite3* db, const char* sql, const std::string* a = nullptr,
+         const std::string* b = nullptr) {
+  Stmt q;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &q.s, nullptr);
+  if (rc == SQLITE_OK && a)
+    rc = sqlite3_bind_text64(q.s, 1, a->data(), a->size(), SQLITE_STATIC, SQLITE_UTF8);
+  if (rc == SQLITE_OK && b) rc = sqlite3_bind_blob64(q.s, 2, b->data(), b->size(), SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_step(q.s);
+  return rc == SQLITE_ROW ? SQLITE_DONE : rc;
+}
+
+}  // namespace
 
 PrefStore::PrefStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 PrefStore::~PrefStore() = default;
@@ -402,7 +456,11 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
   if (a.readOnly)
     tell("Preferences file '" + path +
          "' could only be opened read-only; changes will not be saved.");
-  return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>(std::move(a))));
+  std::unique_ptr<PrefStore> store(new PrefStore(std::make_unique<Impl>(std::move(a))));
+  store->impl_->folder = FolderOf(file);
+  store->WritePendingFiles();
+  if (!store->impl_->lastError.empty()) tell(store->impl_->lastError + ".");
+  return store;
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
@@ -462,13 +520,140 @@ bool PrefStore::Write(const std::string& key, const PrefEntry& entry) {
   slot = entry;
   slot.key = key;
   im.unsaved.insert(key);
-  std::vector<std::string> keys(im.unsaved.begin(), im.unsaved.end());
-  for (const auto& k : keys) {
-    if (!Persist(k, im.cache[k])) return false;
-    im.unsaved.erase(k);
-  }
+  if (im.changeDepth > 0) return true;  // lands with the change
+  if (!PersistUnsaved()) return false;
+  im.unsaved.clear();
   im.lastError.clear();
   return true;
+}
+
+bool PrefStore::PersistUnsaved() {
+  Impl& im = *impl_;
+  for (const auto& k : im.unsaved)
+    if (!Persist(k, im.cache[k])) return false;
+  return true;
+}
+
+void PrefStore::BeginChange() { ++impl_->changeDepth; }
+
+bool PrefStore::inChange() const { return impl_->changeDepth > 0; }
+
+void PrefStore::StageFile(const std::string& path, std::string content) {
+  for (auto& [p, c] : impl_->staged)
+    if (p == path) {
+      c = std::move(content);
+      return;
+    }
+  impl_->staged.emplace_back(path, std::move(content));
+}
+
+bool PrefStore::CommitChange() {
+  Impl& im = *impl_;
+  if (im.changeDepth == 0 || --im.changeDepth > 0) return true;
+  auto staged = std::move(im.staged);
+  im.staged.clear();
+  const std::string below = im.folder.empty() ? std::string() : im.folder + "/";
+  auto recordOf = [&](const std::string& path) {
+    return !below.empty() && path.compare(0, below.size(), below) == 0 ? path.substr(below.size())
+                                                                       : std::string();
+  };
+
+  // Values and file records in one transaction: after it, a kill can no longer split them.
+  bool committed = false;
+  if (im.db && im.upsert && !im.readOnly) {
+    int rc = sqlite3_exec(im.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    bool ok = rc == SQLITE_OK && PersistUnsaved();
+    for (const auto& [path, content] : staged) {
+      const std::string rel = recordOf(path);
+      if (!ok || rel.empty()) continue;
+      rc = Exec(im.db, "INSERT OR REPLACE INTO pending_files(path, content) VALUES(?1, ?2)", &rel,
+                &content);
+      ok = rc == SQLITE_DONE;
+      if (!ok) im.lastError = "cannot record a change: " + ErrorText(im.db, rc);
+    }
+    if (ok) {
+      rc = sqlite3_exec(im.db, "COMMIT", nullptr, nullptr, nullptr);
+      ok = rc == SQLITE_OK;
+      if (!ok) im.lastError = "cannot commit a change: " + ErrorText(im.db, rc);
+    }
+    if (!ok) {
+      sqlite3_exec(im.db, "ROLLBACK", nullptr, nullptr, nullptr);
+      // Nothing of the change is on disk: its files stay unwritten, so disk and store agree,
+      // and the values are tried again with the next write.
+      return false;
+    }
+    im.unsaved.clear();
+    committed = true;
+  } else {
+    // A read-only store keeps the values for this run only; the files still save what they
+    // can, so the player keeps what was set.
+    PersistUnsaved();
+  }
+
+  bool ok = committed || staged.empty();
+  for (const auto& [path, content] : staged) {
+    std::string error;
+    const std::string rel = recordOf(path);
+    if (!files::WriteAtomic(path, content, &error)) {
+      ok = false;
+      im.lastError = error;
+      if (committed && !rel.empty()) im.recorded.insert(rel);
+      continue;
+    }
+    if (committed && !rel.empty() &&
+        Exec(im.db, "DELETE FROM pending_files WHERE path = ?1", &rel) != SQLITE_DONE)
+      im.recorded.insert(rel);
+  }
+  if (ok) im.lastError.clear();
+  return ok;
+}
+
+void PrefStore::FileWritten(const std::string& path) {
+  Impl& im = *impl_;
+  if (im.recorded.empty() || im.folder.empty()) return;
+  const std::string below = im.folder + "/";
+  if (path.compare(0, below.size(), below) != 0) return;
+  const std::string rel = path.substr(below.size());
+  if (im.recorded.count(rel) &&
+      Exec(im.db, "DELETE FROM pending_files WHERE path = ?1", &rel) == SQLITE_DONE)
+    im.recorded.erase(rel);
+}
+
+void PrefStore::WritePendingFiles() {
+  Impl& im = *impl_;
+  if (!im.db) return;
+  std::vector<std::pair<std::string, std::string>> rows;
+  {
+    Stmt q;
+    if (sqlite3_prepare_v2(im.db, "SELECT path, content FROM pending_files", -1, &q.s, nullptr) !=
+        SQLITE_OK)
+      return;  // an older store without the table has nothing pending
+    while (sqlite3_step(q.s) == SQLITE_ROW) {
+      const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
+      const auto* c = static_cast<const char*>(sqlite3_column_blob(q.s, 1));
+      rows.emplace_back(std::string(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(q.s, 0))),
+                        std::string(c ? c : "", static_cast<size_t>(sqlite3_column_bytes(q.s, 1))));
+    }
+  }
+  for (const auto& [rel, content] : rows) {
+    if (!IsSafeRecordPath(rel)) {
+      if (!im.readOnly) Exec(im.db, "DELETE FROM pending_files WHERE path = ?1", &rel);
+      continue;
+    }
+    std::string error;
+    const std::string path = im.folder + "/" + rel;
+    if (!files::CreateDirectories(FolderOf(path), &error) ||
+        !files::WriteAtomic(path, content, &error)) {
+      im.lastError = "cannot finish a saved change: " + error;
+      im.recorded.insert(rel);
+      continue;
+    }
+    // A read-only store keeps its records: they are written again at every start, the same
+    // content each time.
+    if (im.readOnly ||
+        Exec(im.db, "DELETE FROM pending_files WHERE path = ?1", &rel) != SQLITE_DONE)
+      im.recorded.insert(rel);
+  }
 }
 
 bool PrefStore::Persist(const std::string& key, const PrefEntry& entry) {

@@ -47,6 +47,20 @@ class PrefStore {
   bool SetFloat(const std::string& key, float v);  // NaN is kept as a (quiet) NaN
   bool SetString(const std::string& key, const std::string& v);
 
+  // One change that spans this store and save files (energy paid and a price written). Values
+  // set between BeginChange and CommitChange, and the file contents handed to StageFile, commit
+  // in one transaction together with a record of each file's new content; the files are then
+  // written and their records cleared. Open writes out records that a kill left behind, so the
+  // game always comes back with the whole change or none of it. Changes nest: the outermost
+  // CommitChange commits. False when the change, or one of its files, could not be written (see
+  // lastError()); a file whose record was committed is then written again at the next start.
+  void BeginChange();
+  void StageFile(const std::string& path, std::string content);
+  bool CommitChange();
+  bool inChange() const;
+  // A file written whole outside a change supersedes an older record of it.
+  void FileWritten(const std::string& path);
+
   std::vector<PrefEntry> All() const;  // sorted by key (bytewise)
   // Why the most recent write failed; empty after a successful one.
   const std::string& lastError() const;
@@ -55,6 +69,8 @@ class PrefStore {
   struct Impl;
   explicit PrefStore(std::unique_ptr<Impl> impl);
   bool Write(const std::string& key, const PrefEntry& entry);
+  bool PersistUnsaved();
+  void WritePendingFiles();
   bool Persist(const std::string& key, const PrefEntry& entry);
 
   std::unique_ptr<Impl> impl_;

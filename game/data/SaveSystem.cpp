@@ -6,6 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/PrefStore.h"
+#include "game/data/Data.h"
 
 namespace game {
 
@@ -70,12 +72,20 @@ void SaveSystem::WriteContent(const std::string& content) {
   // Owners may save every frame; the file is only touched when its content would change.
   if (knowsContent_ && lastWriteOk_ && content == lastContent_) return;
   const std::string p = path();
+  eng::PrefStore& store = Data::Store();
+  if (store.inChange()) {
+    // Written with the change's stored values, as one; the next save here writes again.
+    store.StageFile(p, content);
+    knowsContent_ = false;
+    return;
+  }
   std::string error;
   lastWriteOk_ = eng::files::WriteAtomic(p, content, &error);
   if (lastWriteOk_) {
     ++writes_;
     lastContent_ = content;
     knowsContent_ = true;
+    store.FileWritten(p);
     Reported().erase(p);
   } else {
     ReportOnce(p, error + "; the previous save is kept and the game goes on");

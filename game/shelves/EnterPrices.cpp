@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/coin/MoneyController.h"
 #include "game/core/UIManager.h"
+#include "game/data/StoreChange.h"
 #include "game/shelves/DataController.h"
 #include "game/ui/SelectableUI.h"
 
@@ -90,13 +91,20 @@ void EnterPrices::Save() {
   }
   if (price == oldPrice) totalEnergy = 0;  // keeping the price is free
   UIManager* ui = UIManager::Instance();
-  const bool paid = ui->energyController.SpendMoney(static_cast<float>(totalEnergy));
-  // An empty wallet refuses even 0, so a free price does not ask it.
-  if (paid || totalEnergy == 0) {
-    const MyProduct priced = *product;
-    product.reset();
-    DataController::Instance()->productPriceData.Update(priced, price);
-  } else if (ui->selectableUI) {
+  bool priced = false;
+  {
+    // The energy paid and the price written land together.
+    StoreChange change;
+    const bool paid = ui->energyController.SpendMoney(static_cast<float>(totalEnergy));
+    // An empty wallet refuses even 0, so a free price does not ask it.
+    if (paid || totalEnergy == 0) {
+      const MyProduct chosen = *product;
+      product.reset();
+      DataController::Instance()->productPriceData.Update(chosen, price);
+      priced = true;
+    }
+  }
+  if (!priced && ui->selectableUI) {
     ui->selectableUI->CloseDescription().OpenDescription(kNotEnoughEnergy, 1.f);
   }
   Close();
