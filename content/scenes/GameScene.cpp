@@ -138,7 +138,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
-  BuildPricePanel(hud);
+  BuildPricePanel(hud, config.priceEnergy);
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;

@@ -81,11 +81,12 @@ w::Button* StepButton(GameObject* parent, const std::string& name, const std::st
 
 }  // namespace
 
-game::EnterPrices* BuildPricePanel(GameObject* hud) {
+game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers& energy) {
   // The dimmer takes every touch, so nothing behind the panel reacts while it is open.
   GameObject* root = Fill(hud, "PricePanel");
   root->AddComponent<w::Image>()->color = Color::Hex(0x0B1219, 0.6f);
   auto* panel = root->AddComponent<game::EnterPrices>();
+  panel->energyTiers = energy;
 
   auto* cardImg =
       Panel(root, {.name = "PriceCard", .size = kCard, .color = pal::Navy(), .radius = 60});
@@ -162,8 +163,8 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
       info,
       {.name = "PriceProfit", .label = "Profit per unit", .y = 435, .textName = "PriceProfitText"});
 
-  // The slider between the step buttons. The last tenth of its track costs energy: a strip
-  // under the track and a bolt above it say so.
+  // The slider between the step buttons. The top of its track costs energy: a strip under that
+  // share of the track and a bolt above it say so.
   GameObject* sliderRow = Node(card, {.name = "PriceSliderRow",
                                       .anchor = {0.f, 0.f},
                                       .position = {80, 800},
@@ -172,14 +173,16 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   auto* minus = StepButton(sliderRow, "PriceMinusButton", "minus", {0.f, 0.5f});
   auto* plus = StepButton(sliderRow, "PricePlusButton", "plus", {1.f, 0.5f});
   constexpr float kTrack = 1420;
+  const float paidWidth = kTrack * energy.paidTopShare;
+  const float paidCentre = kTrack * (0.5f - energy.paidTopShare / 2);
   auto* zone = Panel(sliderRow, {.name = "PriceEnergyZone",
-                                 .position = {kTrack * 0.45f, 50},
-                                 .size = {kTrack * 0.1f, 16},
+                                 .position = {paidCentre, 50},
+                                 .size = {paidWidth, 16},
                                  .color = pal::Gold(),
                                  .radius = 8});
   zone->raycastTarget = false;
   Icon(sliderRow, {.name = "PriceEnergyZoneIcon",
-                   .position = {kTrack * 0.45f, -85},
+                   .position = {paidCentre, -85},
                    .size = {64, 64},
                    .sprite = "bolt"});
   GameObject* sliderObj = Node(sliderRow, {.name = "PriceSlider", .size = {kTrack, 120}});
