@@ -35,11 +35,7 @@ TEST_F(AutomationProtocol, LoadingSceneGivesWayToTheGameScene) {
   EXPECT_EQ(s["doing"], "none");
   EXPECT_EQ(s["blockingUI"], false);
   EXPECT_EQ(s["timeScale"], 1.0);
-  const Json ui = Send(R"({"cmd":"ui"})");
-  std::string level;
-  for (auto& e : ui["elements"])
-    if (e["name"] == "LevelText") level = e["text"];
-  EXPECT_EQ(level, "Level 1") << ui.dump();
+  EXPECT_EQ(UiText("LevelText"), "Level 1");
 }
 
 TEST_F(AutomationProtocol, BadCommandsAreAnsweredAndTheGameGoesOn) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -37,12 +38,9 @@ int RunGame(const std::string& args, std::string* out = nullptr, const std::stri
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "st-run-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string dir;
+  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no temporary folder"; }
+  testing_support::TempDir folder{"st-run"};
+  std::string dir = folder.path();
 };
 
 TEST_F(HeadlessRun, FirstRunMakesSaveFilesAndStoredValuesAndASecondKeepsThem) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,11 +47,7 @@ class GameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (scripts/test starts one)";
-    std::string tmpl = (fs::temp_directory_path() / "st-win-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
   }
   Shot Take(double seconds) {
     const std::string png = dir + "/shot.png";
@@ -69,7 +67,8 @@ class GameWindow : public ::testing::Test {
     }
     return s;
   }
-  std::string dir;
+  testing_support::TempDir folder{"st-win"};
+  std::string dir = folder.path();
 };
 
 TEST_F(GameWindow, LoadingBarThenHud) {
