@@ -1,7 +1,7 @@
 // Per-frame cost of the game scene played headless, and the cost of the game's save paths.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "app/GameApp.h"
 #include "engine/core/World.h"
@@ -87,37 +87,38 @@ struct Line {
   }
 };
 
+// The game's writer on the rack file, in a save folder of its own.
+struct RackFileWriter {
+  TempDir dir{"st-bench-save"};
+  eng::World world;
+  std::optional<game::SaveSystem> save;
+  RackFileWriter() {
+    world.dataFolder = dir.path();
+    game::SaveSystem::CreateFolder();
+    game::SaveSystem::CreateEmptyFile(game::JsonFileNames::dataController);
+    save.emplace().SetFile(game::JsonFileNames::dataController);
+  }
+};
+
 // Saving a 100-line file whose content changed since the last save.
 void BM_Save100Lines(benchmark::State& state) {
-  const TempDir dir("st-bench-save");
-  eng::World world;
-  world.dataFolder = dir.path();
-  game::SaveSystem::CreateFolder();
-  game::SaveSystem::CreateEmptyFile(game::JsonFileNames::dataController);
-  game::SaveSystem save;
-  save.SetFile(game::JsonFileNames::dataController);
+  RackFileWriter w;
   std::vector<Line> lines(100);
   for (int i = 0; i < 100; ++i) lines[static_cast<std::size_t>(i)].keyId = i;
   int n = 0;
   for (auto _ : state) {
     lines[0].standId = ++n;  // a real change, so every save writes
-    save.SaveData(lines);
+    w.save->SaveData(lines);
   }
 }
 BENCHMARK(BM_Save100Lines)->Unit(benchmark::kMicrosecond);
 
 // The same save when nothing changed: what an owner that saves every frame costs.
 void BM_Save100LinesUnchanged(benchmark::State& state) {
-  const TempDir dir("st-bench-save");
-  eng::World world;
-  world.dataFolder = dir.path();
-  game::SaveSystem::CreateFolder();
-  game::SaveSystem::CreateEmptyFile(game::JsonFileNames::dataController);
-  game::SaveSystem save;
-  save.SetFile(game::JsonFileNames::dataController);
+  RackFileWriter w;
   std::vector<Line> lines(100);
-  save.SaveData(lines);
-  for (auto _ : state) save.SaveData(lines);
+  w.save->SaveData(lines);
+  for (auto _ : state) w.save->SaveData(lines);
 }
 BENCHMARK(BM_Save100LinesUnchanged)->Unit(benchmark::kMicrosecond);
 

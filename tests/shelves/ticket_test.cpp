@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "content/ui/PricePanel.h"
 #include "engine/scene/Outline.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/ui/Widgets.h"
@@ -19,7 +18,7 @@
 #include "game/shelves/Shelf.h"
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
-#include "support/HintPanel.h"
+#include "support/PriceScene.h"
 
 namespace {
 
@@ -35,16 +34,14 @@ class TicketTest : public pointing_test::PointingScene {
     PointingScene::SetUp();
     {
       eng::World::ConstructionScope scope(*world);
-      world->CreateObject("GameActions")->AddComponent<GameActions>();
-      gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
-      ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
-      ui->energyController.dataNames = DataNames::energy;
+      const testing_support::PriceScene s = testing_support::MakePriceScene(*world);
+      gm = s.gm;
+      ui = s.ui;
+      dc = s.dc;
+      hints = s.hints;
+      panel = s.panel;
       ui->energyController.activeValue = 20;
-      dc = world->CreateObject("DataController")->AddComponent<DataController>();
       player = world->CreateObject("Player")->AddComponent<Player>();
-      eng::GameObject* hud = nullptr;
-      hints = testing_support::MakeHintPanel(*world, *ui, &hud);
-      panel = content::BuildPricePanel(hud);
     }
     world->Frame(kDt);
   }
@@ -96,6 +93,18 @@ class TicketTest : public pointing_test::PointingScene {
   void Fill(Shelf* shelf, eng::GameObject* tmpl, int count) {
     shelf->OnLoad(tmpl->GetComponent<ProductBehaviour>(), count);
     world->Frame(kDt);
+  }
+  // Two shelves, two and one of the same product, at 15.00.
+  struct TwoShelves {
+    Parts a, b;
+    eng::GameObject* product;
+  };
+  TwoShelves TwoShelvesOfOneProduct() {
+    TwoShelves t{MakeShelf("ShelfA", {0.f, 0.f, -4.f}), MakeShelf("ShelfB", {3.f, 0.f, -4.f}),
+                 Template(15)};
+    Fill(t.a.shelf, t.product, 2);
+    Fill(t.b.shelf, t.product, 1);
+    return t;
   }
   static bool Visible(const Ticket* t) { return t->gameObject()->activeInHierarchy(); }
   static std::string Shown(const Ticket* t) { return t->priceTxt->text; }
@@ -253,11 +262,7 @@ TEST_F(TicketTest, AHintGoesWithTheTicketWhenTheShelfEmpties) {
 }
 
 TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
-  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
-  Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
-  eng::GameObject* sock = Template(15);
-  Fill(a.shelf, sock, 2);
-  Fill(b.shelf, sock, 1);
+  auto [a, b, sock] = TwoShelvesOfOneProduct();
   ASSERT_EQ(Shown(b.ticket), "15.00");
 
   a.ticket->OnClick(3.5f);
@@ -268,11 +273,7 @@ TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
 }
 
 TEST_F(TicketTest, AHiddenTicketShowsTheCurrentPriceOnceWoken) {
-  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
-  Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
-  eng::GameObject* sock = Template(15);
-  Fill(a.shelf, sock, 2);
-  Fill(b.shelf, sock, 1);
+  auto [a, b, sock] = TwoShelvesOfOneProduct();
 
   b.shelf->Give();  // hidden tickets listen to nothing
   a.ticket->OnClick(3.5f);
