@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/platform/PrefStore.h"
+#include "support/SaveFiles.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -59,7 +60,7 @@ TEST_F(HeadlessRun, FirstRunMakesSaveFilesAndStoredValuesAndASecondKeepsThem) {
     EXPECT_EQ(prefs->GetInt("FakeLevelId"), 1);
     prefs->SetFloat("money", 77.f);
   }
-  std::ofstream(saves + "productList.json") << "{\"id\":1}\n";
+  testing_support::WriteRawSave(saves, game::JsonFileNames::productList, "{\"id\":1}\n");
   ASSERT_EQ(RunGame("--headless --data-dir " + dir + " --seconds 5"), 0);
   auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
   EXPECT_FLOAT_EQ(prefs->GetFloat("money"), 77.f);

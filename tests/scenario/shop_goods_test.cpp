@@ -23,6 +23,8 @@ using testing_support::kHalfTurn;
 using testing_support::ProductRecord;
 using testing_support::RackRecord;
 
+constexpr const char* kSneakerTicket = "ShoeWall0/Shelf0/Ticket";
+
 // Sneakers on two shelves of one rack and on a shelf of another; socks and a product the
 // catalogue no longer has on a sock rack. The records carry no prices: those come from the
 // catalogue (sneakers cost 12.00, sell at 20.00, at most 28.00) and the price list.
@@ -80,8 +82,6 @@ class ShopGoods : public testing_support::GameSession {
     return {TicketOn("ShoeWall0", 0), TicketOn("ShoeWall0", 2), TicketOn("ShoeWall1", 1),
             TicketOn("SockHatRack2", 0)};
   }
-
-  const std::string ticket = "ShoeWall0/Shelf0/Ticket";
 };
 
 TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
@@ -112,8 +112,8 @@ TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
 
 TEST_F(ShopGoods, AHoldOnATicketIsNoTap) {
   Start();
-  Aim(ticket);
-  Send(R"({"cmd":"tap","object":")" + ticket + R"(","hold":0.25})");
+  Aim(kSneakerTicket);
+  Send(std::string(R"({"cmd":"tap","object":")") + kSneakerTicket + R"(","hold":0.25})");
   Step(0.05);
   EXPECT_EQ(UiText("PriceValueText"), "<hidden>");
   EXPECT_EQ(State()["doing"], "none");
@@ -121,7 +121,7 @@ TEST_F(ShopGoods, AHoldOnATicketIsNoTap) {
 
 TEST_F(ShopGoods, ATappedTicketOpensThePanelOnItsProduct) {
   Start();
-  OpenPanelOn(ticket);
+  OpenPanelOn(kSneakerTicket);
   const Json state = State();
   EXPECT_EQ(state["doing"], "ClickTicket");
   EXPECT_EQ(state["blockingUI"], true);
@@ -135,7 +135,7 @@ TEST_F(ShopGoods, ATappedTicketOpensThePanelOnItsProduct) {
 
 TEST_F(ShopGoods, TheTopTenthOfTheRangeCostsEnergy) {
   Start();
-  OpenPanelOn(ticket);
+  OpenPanelOn(kSneakerTicket);
   // The range runs from the cost to the top, 12.00 to 28.00.
   const struct {
     double value;
@@ -162,7 +162,7 @@ TEST_F(ShopGoods, ASavedPriceReachesEveryShelfOfTheProductAndIsPaidWithEnergy) {
   } saves[] = {{26, "26.00", R"("price":26.0)", 19}, {100000, "28.00", R"("price":28.0)", 17}};
   for (const auto& c : saves) {
     SCOPED_TRACE(c.value);
-    OpenPanelOn(ticket);
+    OpenPanelOn(kSneakerTicket);
     SetPrice(c.value);
     SavePrice();
     const Json state = State();
