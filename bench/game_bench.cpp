@@ -1,7 +1,7 @@
 // Per-frame cost of the game scene played headless, and the cost of the game's save paths.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <optional>
 
 #include "app/GameApp.h"
 #include "engine/core/World.h"
@@ -9,24 +9,22 @@
 #include "game/ai/NavMeshUpdate.h"
 #include "game/data/Data.h"
 #include "game/data/SaveSystem.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-std::string TempDir(const char* name) {
-  std::string tmpl = (std::filesystem::temp_directory_path() / name).string() + "-XXXXXX";
-  return mkdtemp(tmpl.data());
-}
+using testing_support::TempDir;
 
 // The game headless in its own folder, past the loading screen; none (and the benchmark
 // skipped) when it cannot start.
 struct HeadlessGame {
-  std::string dir;
+  TempDir dir;
   app::GameApp game;
   bool ok = false;
-  HeadlessGame(benchmark::State& state, const char* name) : dir(TempDir(name)) {
+  HeadlessGame(benchmark::State& state, const char* name) : dir(name) {
     app::Options o;
     o.headless = true;
-    o.dataDir = dir;
+    o.dataDir = dir.path();
     o.seed = 1;
     std::string error;
     ok = game.Init(o, &error);
@@ -36,7 +34,6 @@ struct HeadlessGame {
     }
     game.Step(4.0);
   }
-  ~HeadlessGame() { std::filesystem::remove_all(dir); }
 };
 
 // One frame of the game scene at 1/60 s; items/s is frames per second.
@@ -64,15 +61,13 @@ BENCHMARK(BM_GameSceneNavRebuild)->Unit(benchmark::kMillisecond);
 
 // One stored-value write through the game's handle (durable when it returns).
 void BM_StoredValueWrite(benchmark::State& state) {
-  const std::string dir = TempDir("st-bench-pref");
-  auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
+  const TempDir dir("st-bench-pref");
+  auto prefs = eng::PrefStore::Open(dir.path() + "/prefs.db");
   eng::World world;
   world.prefs = prefs.get();
   game::Data money(game::DataNames::money);
   float v = 0;
   for (auto _ : state) money.SetValueF(v += 1.f);
-  prefs.reset();
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_StoredValueWrite)->Unit(benchmark::kMicrosecond);
 
@@ -92,39 +87,38 @@ struct Line {
   }
 };
 
+// The game's writer on the rack file, in a save folder of its own.
+struct RackFileWriter {
+  TempDir dir{"st-bench-save"};
+  eng::World world;
+  std::optional<game::SaveSystem> save;
+  RackFileWriter() {
+    world.dataFolder = dir.path();
+    game::SaveSystem::CreateFolder();
+    game::SaveSystem::CreateEmptyFile(game::JsonFileNames::dataController);
+    save.emplace().SetFile(game::JsonFileNames::dataController);
+  }
+};
+
 // Saving a 100-line file whose content changed since the last save.
 void BM_Save100Lines(benchmark::State& state) {
-  const std::string dir = TempDir("st-bench-save");
-  eng::World world;
-  world.dataFolder = dir;
-  game::SaveSystem folder;
-  game::SaveSystem file("dataController");
-  game::SaveSystem save;
-  save.SetFile(game::JsonFileNames::dataController);
+  RackFileWriter w;
   std::vector<Line> lines(100);
   for (int i = 0; i < 100; ++i) lines[static_cast<std::size_t>(i)].keyId = i;
   int n = 0;
   for (auto _ : state) {
     lines[0].standId = ++n;  // a real change, so every save writes
-    save.SaveData(lines);
+    w.save->SaveData(lines);
   }
-  std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_Save100Lines)->Unit(benchmark::kMicrosecond);
 
 // The same save when nothing changed: what an owner that saves every frame costs.
 void BM_Save100LinesUnchanged(benchmark::State& state) {
-  const std::string dir = TempDir("st-bench-save");
-  eng::World world;
-  world.dataFolder = dir;
-  game::SaveSystem folder;
-  game::SaveSystem file("dataController");
-  game::SaveSystem save;
-  save.SetFile(game::JsonFileNames::dataController);
+  RackFileWriter w;
   std::vector<Line> lines(100);
-  save.SaveData(lines);
-  for (auto _ : state) save.SaveData(lines);
-  std::filesystem::remove_all(dir);
+  w.save->SaveData(lines);
+  for (auto _ : state) w.save->SaveData(lines);
 }
 BENCHMARK(BM_Save100LinesUnchanged)->Unit(benchmark::kMicrosecond);
 

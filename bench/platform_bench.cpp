@@ -1,34 +1,19 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
-// A fresh folder under /tmp, removed when the benchmark ends.
-class ScratchDir {
- public:
-  ScratchDir() {
-    std::string tmpl = "/tmp/platform-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data())) path_ = tmpl;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
+using testing_support::TempDir;
 
 // One durable write: a transaction and its fsync.
 void BM_PrefStoreSetFloat(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir("platform-bench");
   auto store = eng::PrefStore::Open(dir.path() + "/prefs.db");
   if (!store) {
     state.SkipWithError("cannot open store");
@@ -46,7 +31,7 @@ void BM_PrefStoreSetFloat(benchmark::State& state) {
 BENCHMARK(BM_PrefStoreSetFloat);
 
 void BM_PrefStoreCachedGetFloat(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir("platform-bench");
   auto store = eng::PrefStore::Open(dir.path() + "/prefs.db");
   if (!store) {
     state.SkipWithError("cannot open store");
@@ -61,7 +46,7 @@ void BM_PrefStoreCachedGetFloat(benchmark::State& state) {
 BENCHMARK(BM_PrefStoreCachedGetFloat);
 
 void BM_WriteAtomic100Lines(benchmark::State& state) {
-  ScratchDir dir;
+  TempDir dir("platform-bench");
   std::string content;
   for (int i = 0; i < 100; ++i) {
     std::string line = std::string("line ").append(std::to_string(i)).append(": ");

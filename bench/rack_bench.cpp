@@ -18,6 +18,8 @@
 #include "game/shelves/DataController.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
+#include "tests/support/SaveFiles.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -28,32 +30,23 @@ constexpr int kFramesPerMinute = 60 * 60;
 class Shop {
  public:
   Shop() {
-    std::string tmpl = "/tmp/rack-bench-XXXXXX";
-    if (::mkdtemp(tmpl.data())) dir_ = tmpl;
-    prefs_ = eng::PrefStore::Open(dir_ + "/prefs.db");
+    prefs_ = eng::PrefStore::Open(dir_.path() + "/prefs.db");
     world = std::make_unique<eng::World>(1);
     world->prefs = prefs_.get();
-    world->dataFolder = dir_;
+    world->dataFolder = dir_.path();
 
     auto sock = std::make_unique<eng::GameObject>("Sock_Blue");
     auto* pb = sock->AddComponent<game::Sock>();
-    pb->product.id = 1;
-    pb->product.name = "Sock_Blue";
-    pb->product.marketPrice = 5;
+    pb->product = testing_support::ProductRecord(1, "Sock_Blue", 5.f);
     world->registry.AddTemplate("Products/Socks/Sock_Blue", std::move(sock));
 
     std::vector<game::StandData> records;
-    for (int i = 0; i < kRacks; ++i) {
-      game::StandData d;
-      d.standId = 2;
-      d.keyId = i;
-      d.position = {static_cast<float>(i % 5) * 2.f, 0.f, -static_cast<float>(i / 5) * 2.f};
-      d.shelfsData.resize(4);
-      for (int s = 0; s < 3; ++s)
-        d.shelfsData[static_cast<std::size_t>(s)].products.assign(4, pb->product);
-      records.push_back(d);
-    }
-    game::SaveSystem().SetFile(game::JsonFileNames::dataController).SaveData(records);
+    const std::vector<game::MyProduct> row(4, pb->product);
+    for (int i = 0; i < kRacks; ++i)
+      records.push_back(testing_support::RackRecord(
+          2, i, {static_cast<float>(i % 5) * 2.f, 0.f, -static_cast<float>(i / 5) * 2.f},
+          {row, row, row, {}}));
+    testing_support::WriteRackFile(game::SaveSystem::Folder(), records);
 
     eng::World::ConstructionScope scope(*world);
     world->CreateObject("GameActions")->AddComponent<game::GameActions>();
@@ -66,8 +59,6 @@ class Shop {
   ~Shop() {
     world.reset();
     prefs_.reset();
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }
 
   // Bytes written to the save folder so far (the rack file and the price list are its only
@@ -93,7 +84,7 @@ class Shop {
     w.writes += s->writeCount() - seen;
     seen = s->writeCount();
   }
-  std::string dir_;
+  testing_support::TempDir dir_{"rack-bench"};
   std::unique_ptr<eng::PrefStore> prefs_;
   int rackWrites_ = 0;
   int priceWrites_ = 0;

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "app/GameApp.h"
 #include "engine/platform/PrefStore.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 
@@ -15,8 +15,8 @@ void RunWindowed(benchmark::State& state, bool shadows) {
     state.SkipWithError("no DISPLAY: run under Xvfb");
     return;
   }
-  std::string tmpl = (std::filesystem::temp_directory_path() / "st-bench-win-XXXXXX").string();
-  const std::string dir = mkdtemp(tmpl.data());
+  const testing_support::TempDir folder("st-bench-win");
+  const std::string& dir = folder.path();
   eng::PrefStore::Open(dir + "/prefs.db")->SetInt("shadow", shadows ? 1 : 0);
   app::Options o;
   o.dataDir = dir;
@@ -32,7 +32,6 @@ void RunWindowed(benchmark::State& state, bool shadows) {
     for (auto _ : state) game.Frame(app::GameApp::kFixedFrame);
     state.SetItemsProcessed(state.iterations());  // items/s = frames per second
   }
-  std::filesystem::remove_all(dir);
 }
 
 void BM_WindowedFrameShadowsOff(benchmark::State& s) { RunWindowed(s, false); }

@@ -5,10 +5,10 @@
 
 namespace game {
 
-void Loading::Awake() { SaveSystem folder; }
+void Loading::Awake() { SaveSystem::CreateFolder(); }
 
 void Loading::Start() {
-  for (JsonFileNames f : kJsonFileNames) SaveSystem file(ToString(f));
+  for (JsonFileNames f : kJsonFileNames) SaveSystem::CreateEmptyFile(f);
 }
 
 void Loading::OpenScene() { world().LoadScene(kGameScene); }

@@ -42,17 +42,30 @@ std::string SaveSystem::Folder() {
   return base + "/Resources/Saves/";
 }
 
-SaveSystem::SaveSystem() : folder_(Folder()) {
+namespace {
+bool MakeFolder(const std::string& folder) {
   std::string error;
-  if (!eng::files::CreateDirectories(folder_, &error))
-    ReportOnce(folder_, "cannot create the save folder: " + error + "; progress will not be saved");
+  if (eng::files::CreateDirectories(folder, &error)) return true;
+  ReportOnce(folder, "cannot create the save folder: " + error + "; progress will not be saved");
+  return false;
 }
-
-SaveSystem::SaveSystem(const std::string& file) : folder_(Folder()), fileName_(file + ".json") {
-  const std::string p = path();
+void MakeEmptyFile(const std::string& p) {
   if (eng::files::Exists(p)) return;
   std::string error;
   if (!eng::files::WriteAtomic(p, "", &error)) ReportOnce(p, error);
+}
+}  // namespace
+
+bool SaveSystem::CreateFolder() { return MakeFolder(Folder()); }
+
+void SaveSystem::CreateEmptyFile(JsonFileNames f) {
+  MakeEmptyFile(Folder() + ToString(f) + ".json");
+}
+
+SaveSystem::SaveSystem() : folder_(Folder()) { MakeFolder(folder_); }
+
+SaveSystem::SaveSystem(const std::string& file) : folder_(Folder()), fileName_(file + ".json") {
+  MakeEmptyFile(path());
 }
 
 SaveSystem& SaveSystem::SetFile(JsonFileNames f) {

@@ -70,6 +70,12 @@ class SaveSystem : public OnLoad {
 
   // "<data folder>/Resources/Saves/", from the running world.
   static std::string Folder();
+  // Creates the save folder (and its parents) when missing; false, reported once, when it
+  // cannot be made.
+  static bool CreateFolder();
+  // Creates the save file `f` empty when absent; an existing one is left as it is. The folder
+  // must exist.
+  static void CreateEmptyFile(JsonFileNames f);
 
  private:
   void WriteContent(const std::string& content);

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 
 #include "app/GameApp.h"
 #include "engine/platform/PrefStore.h"
 #include "support/GameSession.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
@@ -35,11 +35,7 @@ TEST_F(AutomationProtocol, LoadingSceneGivesWayToTheGameScene) {
   EXPECT_EQ(s["doing"], "none");
   EXPECT_EQ(s["blockingUI"], false);
   EXPECT_EQ(s["timeScale"], 1.0);
-  const Json ui = Send(R"({"cmd":"ui"})");
-  std::string level;
-  for (auto& e : ui["elements"])
-    if (e["name"] == "LevelText") level = e["text"];
-  EXPECT_EQ(level, "Level 1") << ui.dump();
+  EXPECT_EQ(UiText("LevelText"), "Level 1");
 }
 
 TEST_F(AutomationProtocol, BadCommandsAreAnsweredAndTheGameGoesOn) {
@@ -80,7 +76,7 @@ TEST_F(AutomationProtocol, PrefsListKeysWithTheirTypes) {
 TEST_F(AutomationProtocol, StoredValuesAndSaveFilesSurviveARestart) {
   Send(R"({"cmd":"step","seconds":4})");
   game->prefs().SetFloat("money", 123.5f);
-  std::ofstream(dir + "/Resources/Saves/boxList.json") << "{\"x\":1}\n";
+  testing_support::WriteRawSave(SaveFolder(), game::JsonFileNames::boxList, "{\"x\":1}\n");
   Start();
   Send(R"({"cmd":"step","seconds":4})");
   EXPECT_EQ(Send(R"({"cmd":"state"})")["money"], 123.5);

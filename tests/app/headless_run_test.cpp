@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/platform/PrefStore.h"
+#include "support/SaveFiles.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -37,12 +39,9 @@ int RunGame(const std::string& args, std::string* out = nullptr, const std::stri
 
 class HeadlessRun : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = (fs::temp_directory_path() / "st-run-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override { fs::remove_all(dir); }
-  std::string dir;
+  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no temporary folder"; }
+  testing_support::TempDir folder{"st-run"};
+  std::string dir = folder.path();
 };
 
 TEST_F(HeadlessRun, FirstRunMakesSaveFilesAndStoredValuesAndASecondKeepsThem) {
@@ -61,7 +60,7 @@ TEST_F(HeadlessRun, FirstRunMakesSaveFilesAndStoredValuesAndASecondKeepsThem) {
     EXPECT_EQ(prefs->GetInt("FakeLevelId"), 1);
     prefs->SetFloat("money", 77.f);
   }
-  std::ofstream(saves + "productList.json") << "{\"id\":1}\n";
+  testing_support::WriteRawSave(saves, game::JsonFileNames::productList, "{\"id\":1}\n");
   ASSERT_EQ(RunGame("--headless --data-dir " + dir + " --seconds 5"), 0);
   auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
   EXPECT_FLOAT_EQ(prefs->GetFloat("money"), 77.f);

@@ -1,32 +1,20 @@
 #pragma once
 // A game world with the services products and racks talk to, and small templates to load.
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
-#include "game/data/SaveSystem.h"
 #include "game/shelves/DataController.h"
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "support/GameFixture.h"
+#include "support/SaveFiles.h"
 
 namespace catalogue_test {
-
-inline game::MyProduct Record(int id, std::string name, float market = 20.f) {
-  game::MyProduct p;
-  p.id = id;
-  p.name = std::move(name);
-  p.costPrice = market * 0.6f;
-  p.marketPrice = market;
-  p.maxMarketPrice = market * 1.4f;
-  return p;
-}
 
 class CatalogueFixture : public testing_support::GameFixture {
  protected:
@@ -85,21 +73,8 @@ class CatalogueFixture : public testing_support::GameFixture {
     return dc;
   }
 
-  void WriteSave(game::JsonFileNames f, const std::string& content) {
-    game::SaveSystem folder;
-    std::ofstream(SaveFolder() + game::ToString(f) + ".json", std::ios::binary) << content;
-  }
-  std::string ReadSave(game::JsonFileNames f) const {
-    std::ifstream in(SaveFolder() + game::ToString(f) + ".json", std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
   std::vector<std::string> SaveLines(game::JsonFileNames f) const {
-    std::vector<std::string> out;
-    std::istringstream in(ReadSave(f));
-    for (std::string line; std::getline(in, line);) out.push_back(line);
-    return out;
+    return testing_support::ReadSaveLines(SaveFolder(), f);
   }
 
   game::GameActions* actions = nullptr;

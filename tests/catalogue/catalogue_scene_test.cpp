@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -10,6 +8,7 @@
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
 #include "support/GameSession.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
@@ -52,15 +51,10 @@ TEST_F(CatalogueSceneTest, TheCatalogueCommandListsProductsAndRackKinds) {
 TEST_F(CatalogueSceneTest, ASavedRackComesBackWithItsProductsAndFullShelfList) {
   // One sock rack with two pairs of cotton socks on its first shelf and only that one shelf
   // saved, as an older file might hold it.
-  std::filesystem::create_directories(Saves());
-  game::MyProduct socks;
-  socks.id = 11;
-  socks.name = "Cotton Socks";
-  game::StandData d;
-  d.standId = 2;
-  d.position = {0.f, 0.f, 2.f};
-  d.shelfsData = {game::ShelfData{{socks, socks}}};
-  std::ofstream(Saves() + "dataController.json") << game::ToJsonLine(d) << "\n";
+  // Unpriced: the prices come from the catalogue.
+  const game::MyProduct socks = testing_support::ProductRecord(11, "Cotton Socks", 0.f);
+  testing_support::WriteRackFile(
+      Saves(), {testing_support::RackRecord(2, 0, {0.f, 0.f, 2.f}, {{socks, socks}})});
   StartGame();
 
   game::DataController* dc = game::DataController::Instance();
@@ -73,10 +67,9 @@ TEST_F(CatalogueSceneTest, ASavedRackComesBackWithItsProductsAndFullShelfList) {
   EXPECT_FLOAT_EQ(top->product.getPrice(), 4.f);  // never priced: the market price
   EXPECT_EQ(dc->standDatas[0].shelfsData.size(), rack->shelves.size());
 
-  std::ifstream in(Saves() + "dataController.json");
-  std::string line;
-  std::getline(in, line);
-  auto saved = game::FromJsonLine<game::StandData>(line);
+  const auto lines = testing_support::ReadSaveLines(Saves(), game::JsonFileNames::dataController);
+  ASSERT_EQ(lines.size(), 1u);
+  auto saved = game::FromJsonLine<game::StandData>(lines[0]);
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->shelfsData.size(), rack->shelves.size());
   EXPECT_EQ(saved->shelfsData[0].products.size(), 2u);

@@ -7,15 +7,15 @@
 namespace {
 
 using catalogue_test::CatalogueFixture;
-using catalogue_test::Record;
 using game::FurnitureName;
 using game::LicenseName;
+using testing_support::ProductRecord;
 
 TEST(Product, EqualProductNeedsTheSameIdAndExactlyTheSameName) {
-  const game::MyProduct a = Record(3, "Wool Socks");
-  EXPECT_TRUE(a.EqualProduct(Record(3, "Wool Socks", 99.f)));  // prices play no part
-  EXPECT_FALSE(a.EqualProduct(Record(3, "Wool socks")));
-  EXPECT_FALSE(a.EqualProduct(Record(4, "Wool Socks")));
+  const game::MyProduct a = ProductRecord(3, "Wool Socks");
+  EXPECT_TRUE(a.EqualProduct(ProductRecord(3, "Wool Socks", 99.f)));  // prices play no part
+  EXPECT_FALSE(a.EqualProduct(ProductRecord(3, "Wool socks")));
+  EXPECT_FALSE(a.EqualProduct(ProductRecord(4, "Wool Socks")));
 }
 
 TEST(Product, EqualEnumNeedsASharedMember) {
@@ -106,11 +106,11 @@ TEST(StoreProductList, SortGroupsByLicenceKeepingTheConfiguredOrderAndRunsOnce) 
 class CatalogueTest : public CatalogueFixture {};
 
 TEST_F(CatalogueTest, GroupsAreFoundByTheirFullPathOnlyAndSearchedInOrder) {
-  AddTemplate<game::Shoe>("Shoes", Record(1, "Sneaker"));
-  AddTemplate<game::Shoe>("Shoes", Record(2, "Boot"));
-  game::ProductBehaviour* sale = AddTemplate<game::Shoe>("Sale", Record(2, "Boot"));
-  AddTemplate<game::Sock>("Socks", Record(11, "Cotton Socks"));
-  AddTemplate<game::Sock>("ShoesExtra", Record(9, "Not a shoe"));
+  AddTemplate<game::Shoe>("Shoes", ProductRecord(1, "Sneaker"));
+  AddTemplate<game::Shoe>("Shoes", ProductRecord(2, "Boot"));
+  game::ProductBehaviour* sale = AddTemplate<game::Shoe>("Sale", ProductRecord(2, "Boot"));
+  AddTemplate<game::Sock>("Socks", ProductRecord(11, "Cotton Socks"));
+  AddTemplate<game::Sock>("ShoesExtra", ProductRecord(9, "Not a shoe"));
 
   game::ProductDatasAll all;
   all.productDatas = {{"Sale", {}}, {"Shoes", {}}, {"Socks", {}}};
@@ -121,13 +121,13 @@ TEST_F(CatalogueTest, GroupsAreFoundByTheirFullPathOnlyAndSearchedInOrder) {
   EXPECT_EQ(all.GetProducts("Shoes"), nullptr);
   EXPECT_EQ(all.productDatas[1].path, "Products/Shoes");
 
-  EXPECT_EQ(all.FindAll(Record(2, "Boot")), sale);  // held by two groups: the earlier one
-  EXPECT_EQ(all.FindAll(Record(5, "Sandal")), nullptr);
-  EXPECT_EQ(all.FindAll(Record(1, "sneaker")), nullptr);
-  ASSERT_NE(all.Find(Record(1, "Sneaker"), "Products/Shoes"), nullptr);
-  EXPECT_EQ(all.Find(Record(1, "Sneaker"), "Products/Shoes")->product.name, "Sneaker");
-  EXPECT_EQ(all.Find(Record(1, "Sneaker"), "Products/Socks"), nullptr);
-  EXPECT_EQ(all.Find(Record(1, "Sneaker"), "Products/Hats"), nullptr);
+  EXPECT_EQ(all.FindAll(ProductRecord(2, "Boot")), sale);  // held by two groups: the earlier one
+  EXPECT_EQ(all.FindAll(ProductRecord(5, "Sandal")), nullptr);
+  EXPECT_EQ(all.FindAll(ProductRecord(1, "sneaker")), nullptr);
+  ASSERT_NE(all.Find(ProductRecord(1, "Sneaker"), "Products/Shoes"), nullptr);
+  EXPECT_EQ(all.Find(ProductRecord(1, "Sneaker"), "Products/Shoes")->product.name, "Sneaker");
+  EXPECT_EQ(all.Find(ProductRecord(1, "Sneaker"), "Products/Socks"), nullptr);
+  EXPECT_EQ(all.Find(ProductRecord(1, "Sneaker"), "Products/Hats"), nullptr);
 }
 
 }  // namespace

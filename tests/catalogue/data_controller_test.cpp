@@ -8,32 +8,25 @@
 namespace {
 
 using catalogue_test::CatalogueFixture;
-using catalogue_test::Record;
 using game::JsonFileNames;
 using game::StandData;
+using testing_support::ProductRecord;
+using testing_support::WriteRackFile;
+using testing_support::WriteRawSave;
+using testing_support::WriteSaveFile;
 
+// Each line turned its own way, so that lines cannot pass for one another.
 StandData Stand(int standId, int keyId, float x,
                 std::vector<std::vector<game::MyProduct>> shelves) {
-  StandData d;
-  d.standId = standId;
-  d.keyId = keyId;
-  d.position = {x, 0.f, 0.f};
-  d.rotation = eng::EulerDeg(0.f, 30.f * static_cast<float>(keyId));
-  for (auto& s : shelves) d.shelfsData.push_back(game::ShelfData{std::move(s)});
-  return d;
-}
-
-std::string Lines(const std::vector<StandData>& records) {
-  std::string out;
-  for (const auto& r : records) out += game::ToJsonLine(r) + "\n";
-  return out;
+  return testing_support::RackRecord(standId, keyId, {x, 0.f, 0.f}, std::move(shelves),
+                                     eng::EulerDeg(0.f, 30.f * static_cast<float>(keyId)));
 }
 
 class DataControllerTest : public CatalogueFixture {
  protected:
   void SetUp() override {
     CatalogueFixture::SetUp();
-    sneaker = Record(1, "Sneaker", 20.f);
+    sneaker = ProductRecord(1, "Sneaker", 20.f);
     AddTemplate<game::Shoe>("Shoes", sneaker);
     rack1 = AddRackTemplate(1, 2);
     rack2 = AddRackTemplate(2, 3);
@@ -48,11 +41,10 @@ class DataControllerTest : public CatalogueFixture {
 TEST_F(DataControllerTest, RacksAreRebuiltInRecordOrderFromTheCatalogueAndPriceList) {
   game::MyProduct listed = sneaker;
   listed.price = 23.f;
-  WriteSave(JsonFileNames::productList, game::ToJsonLine(listed) + "\n");
-  WriteSave(JsonFileNames::dataController,
-            Lines({Stand(2, 0, 1.f, {{sneaker, sneaker}, {}, {}}),
-                   Stand(1, 1, 2.f, {{Record(99, "Gone")}, {}}), Stand(9, 2, 3.f, {{}}),
-                   Stand(2, 3, 4.f, {{}, {}, {sneaker}})}));
+  WriteSaveFile(SaveFolder(), JsonFileNames::productList, std::vector{listed});
+  WriteRackFile(SaveFolder(), {Stand(2, 0, 1.f, {{sneaker, sneaker}, {}, {}}),
+                               Stand(1, 1, 2.f, {{ProductRecord(99, "Gone")}, {}}),
+                               Stand(9, 2, 3.f, {{}}), Stand(2, 3, 4.f, {{}, {}, {sneaker}})});
   game::DataController* dc = Load();
 
   ASSERT_EQ(dc->standDatas.size(), 4u);
@@ -85,9 +77,8 @@ TEST_F(DataControllerTest, RacksAreRebuiltInRecordOrderFromTheCatalogueAndPriceL
 }
 
 TEST_F(DataControllerTest, ANewRackJoinsOnceAsTheNextLine) {
-  WriteSave(JsonFileNames::dataController,
-            Lines({Stand(1, 0, 1.f, {{}, {}}), Stand(2, 1, 2.f, {{}, {}, {}}),
-                   Stand(1, 2, 3.f, {{}, {}})}));
+  WriteRackFile(SaveFolder(), {Stand(1, 0, 1.f, {{}, {}}), Stand(2, 1, 2.f, {{}, {}, {}}),
+                               Stand(1, 2, 3.f, {{}, {}})});
   game::DataController* dc = Load();
   ASSERT_EQ(dc->insideShopRack.size(), 3u);
 
@@ -113,7 +104,7 @@ TEST_F(DataControllerTest, ANewRackJoinsOnceAsTheNextLine) {
 }
 
 TEST_F(DataControllerTest, AShortShelfListLoadsWithTheRestEmptyAndIsWrittenBackWhole) {
-  WriteSave(JsonFileNames::dataController, Lines({Stand(2, 0, 1.f, {{sneaker}})}));
+  WriteRackFile(SaveFolder(), {Stand(2, 0, 1.f, {{sneaker}})});
   game::DataController* dc = Load();
   ASSERT_EQ(dc->insideShopRack.size(), 1u);
   game::Rack* r = dc->insideShopRack[0];
@@ -129,9 +120,10 @@ TEST_F(DataControllerTest, AShortShelfListLoadsWithTheRestEmptyAndIsWrittenBackW
 }
 
 TEST_F(DataControllerTest, DamagedLinesAreSkippedAndTheOthersKeepTheirOwnLines) {
-  WriteSave(JsonFileNames::dataController, game::ToJsonLine(Stand(1, 0, 1.f, {{}, {}})) +
-                                               "\n{\"standId\":2,\"keyId\":1,\"pos\n" +
-                                               game::ToJsonLine(Stand(1, 2, 3.f, {{}, {}})) + "\n");
+  WriteRawSave(SaveFolder(), JsonFileNames::dataController,
+               game::ToJsonLine(Stand(1, 0, 1.f, {{}, {}})) +
+                   "\n{\"standId\":2,\"keyId\":1,\"pos\n" +
+                   game::ToJsonLine(Stand(1, 2, 3.f, {{}, {}})) + "\n");
   game::DataController* dc = Load();
   EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "dataController.json.damaged"));
   ASSERT_EQ(dc->standDatas.size(), 2u);
@@ -158,7 +150,7 @@ TEST_F(DataControllerTest, NoFileMeansNoRacksAndARecordOutsideTheListWritesNothi
 }
 
 TEST_F(DataControllerTest, ASecondControllerRemovesItselfAndLoadsNothing) {
-  WriteSave(JsonFileNames::dataController, Lines({Stand(1, 0, 1.f, {{}, {}})}));
+  WriteRackFile(SaveFolder(), {Stand(1, 0, 1.f, {{}, {}})});
   game::DataController* dc = Load();
   const eng::Ref<game::DataController> second(Load());
   EXPECT_TRUE(second->standDatas.empty());

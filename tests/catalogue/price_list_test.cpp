@@ -9,8 +9,10 @@
 namespace {
 
 using catalogue_test::CatalogueFixture;
-using catalogue_test::Record;
 using game::JsonFileNames;
+using testing_support::ProductRecord;
+using testing_support::WriteRawSave;
+using testing_support::WriteSaveFile;
 
 class PriceListTest : public CatalogueFixture {
  protected:
@@ -25,8 +27,9 @@ class PriceListTest : public CatalogueFixture {
 };
 
 TEST_F(PriceListTest, ANewProductSellsAtMarketPriceAndGetsItsLineWithTheNextSave) {
-  WriteSave(JsonFileNames::productList, game::ToJsonLine(Record(11, "Cotton Socks", 4.f)) + "\n");
-  auto* tmpl = AddTemplate<game::Shoe>("Shoes", Record(1, "Sneaker", 20.f));
+  WriteSaveFile(SaveFolder(), JsonFileNames::productList,
+                std::vector{ProductRecord(11, "Cotton Socks", 4.f)});
+  auto* tmpl = AddTemplate<game::Shoe>("Shoes", ProductRecord(1, "Sneaker", 20.f));
   auto* dc = MakeDataController({"Shoes"});
   ASSERT_EQ(dc->productPriceData.products.size(), 1u);
 
@@ -47,8 +50,8 @@ TEST_F(PriceListTest, ANewProductSellsAtMarketPriceAndGetsItsLineWithTheNextSave
 }
 
 TEST_F(PriceListTest, ChangingAPriceReachesEveryActiveObjectOfThatProductOnly) {
-  auto* sneaker = AddTemplate<game::Shoe>("Shoes", Record(1, "Sneaker", 20.f));
-  auto* boot = AddTemplate<game::Shoe>("Shoes", Record(2, "Boot", 50.f));
+  auto* sneaker = AddTemplate<game::Shoe>("Shoes", ProductRecord(1, "Sneaker", 20.f));
+  auto* boot = AddTemplate<game::Shoe>("Shoes", ProductRecord(2, "Boot", 50.f));
   auto* dc = MakeDataController({"Shoes"});
   game::ProductBehaviour* a = Spawn(sneaker);
   game::ProductBehaviour* b = Spawn(sneaker);
@@ -73,11 +76,11 @@ TEST_F(PriceListTest, ChangingAPriceReachesEveryActiveObjectOfThatProductOnly) {
 }
 
 TEST_F(PriceListTest, UpdateOnAnEmptyListWritesNothingAndRaisesNothing) {
-  WriteSave(JsonFileNames::productList, "");
+  WriteRawSave(SaveFolder(), JsonFileNames::productList, "");
   auto* dc = MakeDataController({});
   CountRaises();
   const auto before = std::filesystem::last_write_time(SaveFolder() + "productList.json");
-  dc->productPriceData.Update(Record(1, "Sneaker"), 9.f);
+  dc->productPriceData.Update(ProductRecord(1, "Sneaker"), 9.f);
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(dc->productPriceData.saveSystem->writeCount(), 0);
   EXPECT_EQ(std::filesystem::last_write_time(SaveFolder() + "productList.json"), before);
@@ -85,7 +88,7 @@ TEST_F(PriceListTest, UpdateOnAnEmptyListWritesNothingAndRaisesNothing) {
 }
 
 TEST_F(PriceListTest, FurnitureIsNeverPricedNorListed) {
-  auto* rack = AddTemplate<game::Furniture>("Furniture", Record(101, "Shoe Wall", 60.f));
+  auto* rack = AddTemplate<game::Furniture>("Furniture", ProductRecord(101, "Shoe Wall", 60.f));
   auto* dc = MakeDataController({"Furniture"});
   game::ProductBehaviour* f = Spawn(rack);
   EXPECT_FALSE(f->product.canSell);
@@ -98,13 +101,12 @@ TEST_F(PriceListTest, FurnitureIsNeverPricedNorListed) {
 }
 
 TEST_F(PriceListTest, AProductGoneFromTheCatalogueKeepsItsLineAndPrice) {
-  game::MyProduct gone = Record(7, "Retired Clog", 15.f);
+  game::MyProduct gone = ProductRecord(7, "Retired Clog", 15.f);
   gone.price = 17.f;
-  game::MyProduct kept = Record(1, "Sneaker", 20.f);
+  game::MyProduct kept = ProductRecord(1, "Sneaker", 20.f);
   kept.price = 22.f;
-  WriteSave(JsonFileNames::productList,
-            game::ToJsonLine(gone) + "\n" + game::ToJsonLine(kept) + "\n");
-  auto* tmpl = AddTemplate<game::Shoe>("Shoes", Record(1, "Sneaker", 20.f));
+  WriteSaveFile(SaveFolder(), JsonFileNames::productList, std::vector{gone, kept});
+  auto* tmpl = AddTemplate<game::Shoe>("Shoes", ProductRecord(1, "Sneaker", 20.f));
   auto* dc = MakeDataController({"Shoes"});
   game::ProductBehaviour* shoe = Spawn(tmpl);
   EXPECT_EQ(shoe->product.myListId, 1);
@@ -118,10 +120,10 @@ TEST_F(PriceListTest, AProductGoneFromTheCatalogueKeepsItsLineAndPrice) {
 }
 
 TEST_F(PriceListTest, DamagedLinesAreSkippedAndTheFileKeptAside) {
-  game::MyProduct a = Record(1, "Sneaker", 20.f);
+  game::MyProduct a = ProductRecord(1, "Sneaker", 20.f);
   a.price = 21.f;
   const std::string content = "{\"id\":3,\"name\n" + game::ToJsonLine(a) + "\n";
-  WriteSave(JsonFileNames::productList, content);
+  WriteRawSave(SaveFolder(), JsonFileNames::productList, content);
   auto* dc = MakeDataController({});
   ASSERT_EQ(dc->productPriceData.products.size(), 1u);
   EXPECT_FLOAT_EQ(dc->productPriceData.products[0].price, 21.f);
@@ -133,7 +135,7 @@ TEST_F(PriceListTest, AMissingFileGivesAnEmptyList) {
   std::filesystem::remove(SaveFolder() + "productList.json");
   auto* dc = MakeDataController({});
   EXPECT_TRUE(dc->productPriceData.products.empty());
-  EXPECT_EQ(dc->productPriceData.GetListId(Record(1, "Sneaker")), -1);
+  EXPECT_EQ(dc->productPriceData.GetListId(ProductRecord(1, "Sneaker")), -1);
 }
 
 }  // namespace

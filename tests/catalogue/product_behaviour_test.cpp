@@ -13,7 +13,7 @@
 namespace {
 
 using catalogue_test::CatalogueFixture;
-using catalogue_test::Record;
+using testing_support::ProductRecord;
 
 constexpr float kFrame = 1.f / 60.f;
 
@@ -37,7 +37,7 @@ class ProductBehaviourTest : public CatalogueFixture {
     eng::GameObject* g = world->CreateObject("Sneaker");
     g->localPosition = at;
     auto* p = g->AddComponent<game::Shoe>();
-    p->product = Record(1, "Sneaker");
+    p->product = ProductRecord(1, "Sneaker");
     p->placeSound = place.get();
     return p;
   }

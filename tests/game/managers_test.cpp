@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +13,7 @@
 #include "game/ui/SceneControl.h"
 #include "game/ui/UIScaler.h"
 #include "support/GameFixture.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
@@ -170,7 +170,7 @@ TEST_F(ManagersTest, LoadingCreatesFolderAndFilesWithoutTruncating) {
   world->Frame(1.f / 60);
   for (const char* f : {"dataController", "productList", "deliveryInfo", "boxList"})
     EXPECT_TRUE(std::filesystem::exists(SaveFolder() + f + ".json")) << f;
-  std::ofstream(SaveFolder() + "boxList.json") << "{\"a\":1}\n";
+  testing_support::WriteRawSave(SaveFolder(), JsonFileNames::boxList, "{\"a\":1}\n");
   Restart();
   world->CreateObject("loading")->AddComponent<Loading>();
   world->Frame(1.f / 60);

@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
 
 #include "support/GameFixture.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
@@ -46,18 +45,13 @@ struct Sample {
   }
 };
 
-std::string Slurp(const std::string& p) {
-  std::ifstream f(p, std::ios::binary);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
+using testing_support::ReadText;
 
 class SaveSystemTest : public GameFixture {
  protected:
   SaveSystem Open(JsonFileNames f) {
-    SaveSystem folder;
-    SaveSystem file(ToString(f));
+    EXPECT_TRUE(SaveSystem::CreateFolder());
+    SaveSystem::CreateEmptyFile(f);
     SaveSystem s;
     s.SetFile(f);
     return s;
@@ -78,7 +72,7 @@ TEST_F(SaveSystemTest, LineFormatByteForByte) {
   auto s = Open(JsonFileNames::productList);
   s.SaveData(std::vector<Sample>{a, b});
   EXPECT_EQ(
-      Slurp(s.path()),
+      ReadText(s.path()),
       "{\"id\":3,\"name\":\"Red \\\"Sock\\\"\",\"price\":12.5,\"canSell\":false,"
       "\"pos\":{\"x\":1.0,\"y\":-0.25,\"z\":0.1},\"rot\":{\"x\":0.5,\"y\":0.5,\"z\":0.5,\"w\":0.5},"
       "\"counts\":[1,2],\"inner\":[{\"n\":4},{\"n\":5}]}\n"
@@ -123,7 +117,7 @@ TEST_F(SaveSystemTest, FileNamesAndEmptyLists) {
   EXPECT_EQ(s.SaveFolder(), SaveFolder());
   EXPECT_TRUE(s.LoadLineData().empty());
   s.SaveData(std::vector<Sample>{});
-  EXPECT_EQ(Slurp(s.path()), "");
+  EXPECT_EQ(ReadText(s.path()), "");
   std::filesystem::remove(s.path());
   EXPECT_TRUE(s.LoadLineData().empty());  // a deleted file reads as an empty list
   EXPECT_STREQ(ToString(JsonFileNames::boxList), "boxList");
@@ -134,10 +128,10 @@ TEST_F(SaveSystemTest, SameContentIsNotRewritten) {
   auto s = Open(JsonFileNames::dataController);
   std::vector<Sample> list(3);
   s.SaveData(list);
-  const std::string first = Slurp(s.path());
+  const std::string first = ReadText(s.path());
   for (int i = 0; i < 10; ++i) s.SaveData(list);
   EXPECT_EQ(s.writeCount(), 1);
-  EXPECT_EQ(Slurp(s.path()), first);
+  EXPECT_EQ(ReadText(s.path()), first);
   list[1].id = 9;
   s.SaveData(list);
   EXPECT_EQ(s.writeCount(), 2);
@@ -147,14 +141,14 @@ TEST_F(SaveSystemTest, DamagedLinesAreSkippedAndTheFileKept) {
   auto s = Open(JsonFileNames::boxList);
   const std::string damaged =
       "{\"id\":1}\nnot json at all\n[1,2]\n{\"id\":2,\"name\":\"b\"}\n{\"id\":";
-  std::ofstream(s.path(), std::ios::binary) << damaged;
+  testing_support::WriteRawSave(SaveFolder(), JsonFileNames::boxList, damaged);
   auto list = s.LoadRecords<Sample>();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[0].id, 1);
   EXPECT_EQ(list[1].name, "b");
-  EXPECT_EQ(Slurp(s.path() + ".damaged"), damaged);
+  EXPECT_EQ(ReadText(s.path() + ".damaged"), damaged);
   s.SaveData(list);  // the rewrite keeps only good lines; the damaged copy stays
-  EXPECT_EQ(Slurp(s.path() + ".damaged"), damaged);
+  EXPECT_EQ(ReadText(s.path() + ".damaged"), damaged);
   EXPECT_EQ(s.LoadRecords<Sample>().size(), 2u);
 }
 
@@ -162,7 +156,7 @@ TEST_F(SaveSystemTest, FailedWriteKeepsOldFileAndGameGoesOn) {
   auto s = Open(JsonFileNames::productList);
   std::vector<Sample> one(1);
   s.SaveData(one);
-  const std::string before = Slurp(s.path());
+  const std::string before = ReadText(s.path());
   // A folder where the temporary file must go makes every write fail, even for root.
   std::filesystem::create_directory(s.path() + ".tmp");
   testing::internal::CaptureStderr();
@@ -172,7 +166,7 @@ TEST_F(SaveSystemTest, FailedWriteKeepsOldFileAndGameGoesOn) {
   s.SaveData(one);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_FALSE(s.lastWriteOk());
-  EXPECT_EQ(Slurp(s.path()), before);
+  EXPECT_EQ(ReadText(s.path()), before);
   // Reported once, not at every save.
   EXPECT_NE(err.find("productList.json"), std::string::npos);
   EXPECT_EQ(err.find("productList.json"), err.rfind("productList.json"));
@@ -182,11 +176,17 @@ TEST_F(SaveSystemTest, FailedWriteKeepsOldFileAndGameGoesOn) {
   EXPECT_EQ(s.LoadRecords<Sample>()[0].id, 6);
 }
 
-TEST_F(SaveSystemTest, SingleFileFormLeavesExistingFilesAlone) {
-  SaveSystem folder;
-  std::ofstream(SaveFolder() + "boxList.json") << "{\"id\":1}\n";
+TEST_F(SaveSystemTest, MakingTheFolderAndFilesLeavesExistingFilesAlone) {
+  ASSERT_TRUE(SaveSystem::CreateFolder());
+  EXPECT_TRUE(std::filesystem::is_directory(SaveFolder()));
+  testing_support::WriteRawSave(SaveFolder(), JsonFileNames::boxList, "{\"id\":1}\n");
+  EXPECT_TRUE(SaveSystem::CreateFolder());
+  SaveSystem::CreateEmptyFile(JsonFileNames::boxList);
   SaveSystem again("boxList");
-  EXPECT_EQ(Slurp(SaveFolder() + "boxList.json"), "{\"id\":1}\n");
+  EXPECT_EQ(ReadText(SaveFolder() + "boxList.json"), "{\"id\":1}\n");
+  SaveSystem::CreateEmptyFile(JsonFileNames::deliveryInfo);
+  EXPECT_EQ(ReadText(SaveFolder() + "deliveryInfo.json"), "");
+  EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "deliveryInfo.json"));
 }
 
 }  // namespace

@@ -4,13 +4,13 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/DataFolder.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -18,18 +18,11 @@ namespace files = eng::files;
 
 class Files : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "files-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary folder"; }
   std::string P(const std::string& name) const { return dir_ + "/" + name; }
 
-  std::string dir_;
+  testing_support::TempDir folder_{"files"};
+  std::string dir_ = folder_.path();
 };
 
 TEST_F(Files, WriteAtomicCreatesThenReplacesKeepingPermissions) {

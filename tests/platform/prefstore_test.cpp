@@ -25,6 +25,7 @@
 
 #include "engine/platform/Files.h"
 #include "support/FaultyDisk.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -52,23 +53,15 @@ void WriteBytes(const std::string& path, const std::string& bytes) {
 
 class PrefStoreFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "prefstore-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
-    path_ = dir_ + "/prefs.db";
-  }
-  void TearDown() override {
-    std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir_.empty()) << "no temporary folder"; }
 
   std::unique_ptr<PrefStore> Reopen(std::string* notice = nullptr) {
     return PrefStore::Open(path_, notice);
   }
 
-  std::string dir_;
-  std::string path_;
+  testing_support::TempDir folder_{"prefstore"};
+  std::string dir_ = folder_.path();
+  std::string path_ = dir_ + "/prefs.db";
 };
 
 TEST(PrefStore, AbsentKeyReadsDefaults) {

@@ -8,6 +8,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -17,18 +18,13 @@ namespace files = eng::files;
 class StoreChange : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = ::testing::TempDir() + "store-change-XXXXXX";
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir = tmpl;
+    dir = folder.path();
+    ASSERT_FALSE(dir.empty());
     std::filesystem::create_directories(dir + "/Resources/Saves");
     store = PrefStore::Open(dir + "/prefs.db");
     ASSERT_TRUE(store);
   }
-  void TearDown() override {
-    store.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void TearDown() override { store.reset(); }
   std::string Saves(const std::string& name) const { return dir + "/Resources/Saves/" + name; }
   std::string Read(const std::string& path) const {
     return files::ReadAll(path).value_or("<none>");
@@ -60,6 +56,7 @@ class StoreChange : public ::testing::Test {
     return n;
   }
 
+  testing_support::TempDir folder{"store-change"};
   std::string dir;
   std::unique_ptr<PrefStore> store;
 };

@@ -2,10 +2,7 @@
 // would: racks from the rack file, prices through the tickets, looks and taps, a restart.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,72 +14,42 @@
 #include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "support/GameSession.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
+using testing_support::kHalfTurn;
+using testing_support::ProductRecord;
+using testing_support::RackRecord;
 
-// A saved product record as the game writes it; only id and name identify it.
-std::string Record(int id, const std::string& name) {
-  return R"({"id":)" + std::to_string(id) + R"(,"name":")" + name +
-         R"(","price":0,"costPrice":0,"marketPrice":0,"maxMarketPrice":0,"icon":"","myListId":-1,)"
-         R"("localPos":{"x":0,"y":0,"z":0},"scaleOnCase":{"x":1,"y":1,"z":1},)"
-         R"("rotate":{"x":0,"y":0,"z":0},"canSell":true})";
-}
-std::string Shelf(const std::string& record, int count) {
-  std::string s = R"({"products":[)";
-  for (int i = 0; i < count; ++i) s += (i ? "," : "") + record;
-  return s + "]}";
-}
-// A rack line facing the aisle from the back wall (turned half round).
-std::string Rack(int standId, int keyId, float x, float z,
-                 const std::vector<std::string>& shelves) {
-  std::string s = R"({"standId":)" + std::to_string(standId) + R"(,"keyId":)" +
-                  std::to_string(keyId) + R"(,"position":{"x":)" + std::to_string(x) +
-                  R"(,"y":0,"z":)" + std::to_string(z) +
-                  R"(},"rotation":{"x":0,"y":1,"z":0,"w":0},"shelfsData":[)";
-  for (std::size_t i = 0; i < shelves.size(); ++i) s += (i ? "," : "") + shelves[i];
-  return s + "]}";
-}
+constexpr const char* kSneakerTicket = "ShoeWall0/Shelf0/Ticket";
 
+// Sneakers on two shelves of one rack and on a shelf of another; socks and a product the
+// catalogue no longer has on a sock rack. The records carry no prices: those come from the
+// catalogue (sneakers cost 12.00, sell at 20.00, at most 28.00) and the price list.
 class ShopGoods : public testing_support::GameSession {
  protected:
   void SetUp() override {
     GameSession::SetUp();
-    std::filesystem::create_directories(SaveFolder());
-    const std::string sneaker = Record(1, "Canvas Sneaker"), socks = Record(11, "Cotton Socks"),
-                      gone = Record(99, "Discontinued Clog"), empty = Shelf(sneaker, 0);
-    std::ofstream(RackFile()) << Rack(1, 0, -0.3f, -7.4f, {Shelf(sneaker, 3), empty, empty, empty})
-                              << "\n"
-                              << Rack(1, 1, 1.7f, -7.4f, {empty, Shelf(sneaker, 2), empty, empty})
-                              << "\n"
-                              << Rack(2, 2, 3.7f, -7.4f,
-                                      {Shelf(socks, 4), Shelf(gone, 2), empty, empty})
-                              << "\n";
+    const game::MyProduct sneaker = ProductRecord(1, "Canvas Sneaker", 0.f),
+                          socks = ProductRecord(11, "Cotton Socks", 0.f),
+                          gone = ProductRecord(99, "Discontinued Clog", 0.f);
+    const auto n = [](const game::MyProduct& p, int count) {
+      return std::vector<game::MyProduct>(static_cast<std::size_t>(count), p);
+    };
+    testing_support::WriteRackFile(
+        SaveFolder(),
+        {RackRecord(1, 0, {-0.3f, 0.f, -7.4f}, {n(sneaker, 3), {}, n(sneaker, 1), {}}, kHalfTurn),
+         RackRecord(1, 1, {1.7f, 0.f, -7.4f}, {{}, n(sneaker, 2), {}, {}}, kHalfTurn),
+         RackRecord(2, 2, {3.7f, 0.f, -7.4f}, {n(socks, 4), n(gone, 2), {}, {}}, kHalfTurn)});
   }
-  std::string RackFile() const { return SaveFolder() + "dataController.json"; }
-  std::string Read(const std::string& path) const {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  std::string RackFile() const {
+    return testing_support::ReadSave(SaveFolder(), game::JsonFileNames::dataController);
   }
   Json Send(const std::string& line) { return Ok(line); }
   Json World() { return Send(R"({"cmd":"world","name":"-"})"); }
-  // rack name -> shelf index -> price shown, for the visible tickets.
-  std::string TicketOn(const std::string& rack, int shelf) {
-    const Json w = World();
-    for (const Json& t : w["tickets"])
-      if (t["rack"] == rack && t["shelf"] == "Shelf" + std::to_string(shelf))
-        return t["visible"] == true ? t["price"].get<std::string>() : "<hidden>";
-    return "<none>";
-  }
-  std::string UiText(const std::string& name) {
-    const Json ui = Send(R"({"cmd":"ui"})");
-    for (const Json& e : ui["elements"])
-      if (e["name"] == name) return e["text"];
-    return "<hidden>";
-  }
+  Json State() { return Send(R"({"cmd":"state"})"); }
   Json Description() { return World()["description"]; }
   bool Outlined(const std::string& path) {
     const std::size_t slash = path.find('/');
@@ -96,10 +63,24 @@ class ShopGoods : public testing_support::GameSession {
     return false;
   }
   void Step(double s) { Send(R"({"cmd":"step","seconds":)" + std::to_string(s) + "}"); }
+  void Aim(const std::string& object) { Send(R"({"cmd":"aim","object":")" + object + R"("})"); }
   void OpenPanelOn(const std::string& ticket) {
-    Send(R"({"cmd":"aim","object":")" + ticket + R"("})");
+    Aim(ticket);
     Send(R"({"cmd":"tap","object":")" + ticket + R"(","hold":0.1})");
     Step(0.05);
+  }
+  void SetPrice(double value) {
+    Send(R"({"cmd":"set","ui":"PriceSlider","value":)" + Json(value).dump() + "}");
+  }
+  // Saves the panel's price and waits for the panel to be gone.
+  void SavePrice() {
+    Send(R"({"cmd":"click","ui":"PriceOkButton"})");
+    Step(1.1);
+  }
+  // The prices on the sneakers' three shelves and on the socks' one.
+  std::vector<std::string> Tickets() {
+    return {TicketOn("ShoeWall0", 0), TicketOn("ShoeWall0", 2), TicketOn("ShoeWall1", 1),
+            TicketOn("SockHatRack2", 0)};
   }
 };
 
@@ -119,9 +100,7 @@ TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
   EXPECT_EQ(racks[1]["shelves"][1]["count"], 2);
   EXPECT_EQ(racks[2]["shelves"][0]["count"], 4);
   EXPECT_TRUE(racks[2]["shelves"][1]["productId"].is_null());  // no longer in the catalogue
-  EXPECT_EQ(TicketOn("ShoeWall0", 0), "20.00");
-  EXPECT_EQ(TicketOn("ShoeWall1", 1), "20.00");
-  EXPECT_EQ(TicketOn("SockHatRack2", 0), "4.00");
+  EXPECT_EQ(Tickets(), (std::vector<std::string>{"20.00", "20.00", "20.00", "4.00"}));
   EXPECT_EQ(TicketOn("ShoeWall0", 1), "<hidden>");
   EXPECT_EQ(TicketOn("SockHatRack2", 1), "<hidden>");
   // Customers walk round them: the floor under a rack is off the walkable surface.
@@ -131,84 +110,115 @@ TEST_F(ShopGoods, SavedRacksStandWithTheirProductsAndTicketsShowMarketPrices) {
   EXPECT_TRUE(nav->SamplePosition({1.7f, 0.f, -6.2f}, 0.1f).has_value());
 }
 
-TEST_F(ShopGoods, ATicketTapSetsThePriceOfBothShelvesAndEnergyPaysForTheTop) {
+TEST_F(ShopGoods, AHoldOnATicketIsNoTap) {
   Start();
-  const std::string ticket = "ShoeWall0/Shelf0/Ticket";
-  Send(R"({"cmd":"aim","object":")" + ticket + R"("})");
-  // A hold of a quarter second is not a tap.
-  Send(R"({"cmd":"tap","object":")" + ticket + R"(","hold":0.25})");
+  Aim(kSneakerTicket);
+  Send(std::string(R"({"cmd":"tap","object":")") + kSneakerTicket + R"(","hold":0.25})");
   Step(0.05);
   EXPECT_EQ(UiText("PriceValueText"), "<hidden>");
+  EXPECT_EQ(State()["doing"], "none");
+}
 
-  OpenPanelOn(ticket);
-  EXPECT_EQ(Send(R"({"cmd":"state"})")["blockingUI"], true);
+TEST_F(ShopGoods, ATappedTicketOpensThePanelOnItsProduct) {
+  Start();
+  OpenPanelOn(kSneakerTicket);
+  const Json state = State();
+  EXPECT_EQ(state["doing"], "ClickTicket");
+  EXPECT_EQ(state["blockingUI"], true);
   EXPECT_EQ(UiText("PriceCostText"), "12.00");
   EXPECT_EQ(UiText("PriceMarketText"), "20.00");
   EXPECT_EQ(UiText("PriceValueText"), "20.00");
   EXPECT_EQ(UiText("PriceProfitText"), "8.00");
   EXPECT_EQ(UiText("PriceEnergyText"), "0");
-  bool picture = false;
-  const Json ui = Send(R"({"cmd":"ui"})");
-  for (const Json& e : ui["elements"])
-    if (e["name"] == "PriceIcon") picture = e["kind"] == "Image";
-  EXPECT_TRUE(picture);
-  // The top tenth of the 28.00 range costs 1, the top itself 2.
-  Send(R"({"cmd":"set","ui":"PriceSlider","value":28})");
-  EXPECT_EQ(UiText("PriceEnergyText"), "2");
-  Send(R"({"cmd":"set","ui":"PriceSlider","value":26})");
-  EXPECT_EQ(UiText("PriceEnergyText"), "1");
-  EXPECT_EQ(UiText("PriceProfitText"), "14.00");
-  Send(R"({"cmd":"click","ui":"PriceOkButton"})");
-  Step(1.1);
-  EXPECT_EQ(Send(R"({"cmd":"state"})")["energy"], 19.0);
-  EXPECT_EQ(TicketOn("ShoeWall0", 0), "26.00");
-  EXPECT_EQ(TicketOn("ShoeWall1", 1), "26.00");
-  EXPECT_EQ(TicketOn("SockHatRack2", 0), "4.00");
-  EXPECT_NE(Read(dir + "/Resources/Saves/productList.json").find("\"price\":26.0"),
-            std::string::npos);
+  EXPECT_EQ(UiElement("PriceIcon").value("kind", ""), "Image");
+}
 
-  // With too little energy the top price is refused for a second and nothing changes.
-  Stop();
+TEST_F(ShopGoods, TheTopTenthOfTheRangeCostsEnergy) {
+  Start();
+  OpenPanelOn(kSneakerTicket);
+  // The range runs from the cost to the top, 12.00 to 28.00.
+  const struct {
+    double value;
+    const char *shown, *profit, *energy;
+  } cases[] = {{20, "20.00", "8.00", "0"},
+               {26, "26.00", "14.00", "1"},
+               {28, "28.00", "16.00", "2"},
+               {100000, "28.00", "16.00", "2"}};  // pulled past the end: the top
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    SetPrice(c.value);
+    EXPECT_EQ(UiText("PriceValueText"), c.shown);
+    EXPECT_EQ(UiText("PriceProfitText"), c.profit);
+    EXPECT_EQ(UiText("PriceEnergyText"), c.energy);
+  }
+}
+
+TEST_F(ShopGoods, ASavedPriceReachesEveryShelfOfTheProductAndIsPaidWithEnergy) {
+  Start();
+  const struct {
+    double value;
+    const char *shown, *stored;
+    double energy;  // left afterwards, from 20
+  } saves[] = {{26, "26.00", R"("price":26.0)", 19}, {100000, "28.00", R"("price":28.0)", 17}};
+  for (const auto& c : saves) {
+    SCOPED_TRACE(c.value);
+    OpenPanelOn(kSneakerTicket);
+    SetPrice(c.value);
+    SavePrice();
+    const Json state = State();
+    EXPECT_EQ(state["energy"], c.energy);
+    EXPECT_EQ(state["blockingUI"], false);
+    EXPECT_EQ(UiText("PriceValueText"), "<hidden>");
+    EXPECT_EQ(Tickets(), (std::vector<std::string>{c.shown, c.shown, c.shown, "4.00"}));
+    EXPECT_NE(
+        testing_support::ReadSave(SaveFolder(), game::JsonFileNames::productList).find(c.stored),
+        std::string::npos);
+  }
+  Start();  // the price list keeps it
+  EXPECT_EQ(Tickets(), (std::vector<std::string>{"28.00", "28.00", "28.00", "4.00"}));
+}
+
+TEST_F(ShopGoods, WithTooLittleEnergyTheTopPriceIsRefusedForASecond) {
   eng::PrefStore::Open(dir + "/prefs.db")->SetFloat("energy", 1.f);
   Start();
-  EXPECT_EQ(TicketOn("ShoeWall1", 1), "26.00");
   OpenPanelOn("ShoeWall1/Shelf1/Ticket");
-  Send(R"({"cmd":"set","ui":"PriceSlider","value":28})");
+  SetPrice(28);
   Send(R"({"cmd":"click","ui":"PriceOkButton"})");
   Step(0.9);  // the ticket's own hint going meanwhile leaves the message alone
   EXPECT_EQ(Description(), "Not Enough Energy");
   Step(0.2);
   EXPECT_NE(Description(), "Not Enough Energy");
-  EXPECT_EQ(Send(R"({"cmd":"state"})")["energy"], 1.0);
-  EXPECT_EQ(TicketOn("ShoeWall0", 0), "26.00");
-  EXPECT_EQ(TicketOn("ShoeWall1", 1), "26.00");
+  EXPECT_EQ(State()["energy"], 1.0);
+  EXPECT_EQ(Tickets(), (std::vector<std::string>{"20.00", "20.00", "20.00", "4.00"}));
 }
 
 TEST_F(ShopGoods, HintsAndOutlinesGoAShortWhileAfterLookingAway) {
   Start();
-  // An empty shelf, hands empty: the furniture hint, no outline; gone 0.1 s after.
-  Send(R"({"cmd":"aim","object":"ShoeWall1/Shelf2"})");
-  Step(0.05);
-  EXPECT_EQ(Description(), "Hold to move the furniture");
-  Send(R"({"cmd":"aim","object":"GarbageBin"})");
-  Step(0.05);
-  EXPECT_EQ(Description(), "Hold to move the furniture");
-  Step(0.1);
-  EXPECT_TRUE(Description().is_null());
-
-  // A ticket: its hint and outline stay half a second.
-  const std::string ticket = "ShoeWall0/Shelf0/Ticket";
-  Send(R"({"cmd":"aim","object":")" + ticket + R"("})");
-  Step(0.05);
-  EXPECT_EQ(Description(), "Tap to change the price");
-  EXPECT_TRUE(Outlined(ticket));
-  Send(R"({"cmd":"aim","object":"GarbageBin"})");
-  Step(0.35);
-  EXPECT_EQ(Description(), "Tap to change the price");
-  EXPECT_TRUE(Outlined(ticket));
-  Step(0.25);
-  EXPECT_TRUE(Description().is_null());
-  EXPECT_FALSE(Outlined(ticket));
+  const struct {
+    const char* target;
+    const char* hint;
+    bool outlined;
+    double stays, goneBy;  // after looking away
+  } looks[] = {
+      // An empty shelf, hands empty: the furniture hint, no outline.
+      {"ShoeWall1/Shelf2", "Hold to move the furniture", false, 0.05, 0.15},
+      // A ticket: its hint and outline stay half a second.
+      {"ShoeWall0/Shelf0/Ticket", "Tap to change the price", true, 0.35, 0.6},
+  };
+  for (const auto& l : looks) {
+    SCOPED_TRACE(l.target);
+    Aim(l.target);
+    Step(0.05);
+    EXPECT_EQ(Description(), l.hint);
+    EXPECT_EQ(Outlined(l.target), l.outlined);
+    Aim("GarbageBin");
+    Step(l.stays);
+    EXPECT_EQ(Description(), l.hint);
+    EXPECT_EQ(Outlined(l.target), l.outlined);
+    Step(l.goneBy - l.stays);
+    EXPECT_TRUE(Description().is_null());
+    EXPECT_FALSE(Outlined(l.target));
+  }
 }
 
 TEST_F(ShopGoods, ACustomerTakingProductsIsThereAfterARestart) {
@@ -230,7 +240,7 @@ TEST_F(ShopGoods, ACustomerTakingProductsIsThereAfterARestart) {
   EXPECT_EQ(racks[2]["shelves"][0]["count"], 1);
   EXPECT_EQ(racks[0]["shelves"][0]["count"], 3);
   // The products no longer sold stay in their record.
-  const std::string file = Read(RackFile());
+  const std::string file = RackFile();
   std::size_t at = 0;
   int gone = 0;
   while ((at = file.find("Discontinued Clog", at)) != std::string::npos) ++gone, ++at;

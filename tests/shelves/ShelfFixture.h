@@ -3,9 +3,7 @@
 // groups and the real rack templates, loaded by the DataController from the rack file.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,20 +27,13 @@
 #include "game/ui/SelectableUI.h"
 #include "support/GameFixture.h"
 #include "support/HintPanel.h"
+#include "support/SaveFiles.h"
 
 namespace shelves_test {
 
 using namespace game;
 
-inline MyProduct Record(int id, const std::string& name, float market = 5.f) {
-  MyProduct p;
-  p.id = id;
-  p.name = name;
-  p.costPrice = market * 0.5f;
-  p.marketPrice = market;
-  p.maxMarketPrice = market * 4.f;
-  return p;
-}
+using testing_support::ProductRecord;
 
 class ShelfFixture : public testing_support::GameFixture {
  protected:
@@ -73,15 +64,12 @@ class ShelfFixture : public testing_support::GameFixture {
   void WriteRacks(const std::vector<Placed>& placed) {
     std::vector<StandData> records;
     for (const Placed& p : placed) {
-      StandData d;
-      d.standId = p.standId;
-      d.keyId = static_cast<int>(records.size());
-      d.position = p.position;
+      StandData d = testing_support::RackRecord(p.standId, static_cast<int>(records.size()),
+                                                p.position, p.shelves);
       d.shelfsData.resize(4);
-      for (std::size_t i = 0; i < p.shelves.size(); ++i) d.shelfsData[i].products = p.shelves[i];
       records.push_back(d);
     }
-    SaveSystem().SetFile(JsonFileNames::dataController).SaveData(records);
+    testing_support::WriteRackFile(SaveFolder(), records);
   }
 
   // The game scene's part that matters here; the racks come from the rack file.
@@ -126,10 +114,7 @@ class ShelfFixture : public testing_support::GameFixture {
   }
 
   std::string RackFile() const {
-    std::ifstream in(SaveFolder() + "dataController.json");
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testing_support::ReadSave(SaveFolder(), JsonFileNames::dataController);
   }
 
   // What the hint line shows; "" while it is hidden.
@@ -157,9 +142,9 @@ class ShelfFixture : public testing_support::GameFixture {
 
  private:
   void Catalogue() {
-    AddProduct<Sock>("Socks", Record(1, "Sock_Blue"));
-    AddProduct<Sock>("Socks", Record(2, "Sock_Red", 7.f));
-    AddProduct<Shoe>("Shoes", Record(10, "Shoe_Sneaker", 30.f));
+    AddProduct<Sock>("Socks", ProductRecord(1, "Sock_Blue", 5.f));
+    AddProduct<Sock>("Socks", ProductRecord(2, "Sock_Red", 7.f));
+    AddProduct<Shoe>("Shoes", ProductRecord(10, "Shoe_Sneaker", 30.f));
   }
 };
 

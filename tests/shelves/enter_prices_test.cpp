@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "content/ui/PricePanel.h"
 #include "engine/ui/Widgets.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
@@ -11,7 +10,7 @@
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SelectableUI.h"
 #include "support/GameFixture.h"
-#include "support/HintPanel.h"
+#include "support/PriceScene.h"
 
 namespace {
 
@@ -24,14 +23,11 @@ class EnterPricesTest : public testing_support::GameFixture {
     GameFixture::SetUp();
     {
       eng::World::ConstructionScope scope(*world);
-      world->CreateObject("GameActions")->AddComponent<GameActions>();
-      world->CreateObject("GameManager")->AddComponent<GameManager>();
-      ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
-      ui->energyController.dataNames = DataNames::energy;
-      dc = world->CreateObject("DataController")->AddComponent<DataController>();
-      eng::GameObject* hud = nullptr;
-      selectable = testing_support::MakeHintPanel(*world, *ui, &hud);
-      panel = content::BuildPricePanel(hud);
+      const testing_support::PriceScene s = testing_support::MakePriceScene(*world);
+      ui = s.ui;
+      dc = s.dc;
+      selectable = s.hints;
+      panel = s.panel;
     }
     world->Frame(1.f / 60);  // the wallets start
   }

@@ -3,49 +3,41 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <string>
 
 #include "support/GameSession.h"
+#include "support/SaveFiles.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-const char* kSneaker =
-    R"({"id":1,"name":"Canvas Sneaker","price":20,"costPrice":12,"marketPrice":20,"maxMarketPrice":28,)"
-    R"("icon":"","myListId":-1,"localPos":{"x":0,"y":0,"z":0},"scaleOnCase":{"x":1,"y":1,"z":1},)"
-    R"("rotate":{"x":0,"y":90,"z":0},"canSell":true})";
-
 class RackScene : public testing_support::GameSession {
  protected:
   void SetUp() override {
     GameSession::SetUp();
-    std::filesystem::create_directories(SaveFolder());
-    std::ofstream out(RackPath());
-    const std::string p = kSneaker;
-    out << R"({"standId":1,"keyId":0,"position":{"x":-0.3,"y":0,"z":-7.4},"rotation":{"x":0,"y":1,"z":0,"w":0},)"
-        << R"("shelfsData":[{"products":[)" << p << "," << p << "," << p
-        << R"(]},{"products":[]},{"products":[]},{"products":[]}]})"
-        << "\n"
-        << R"({"standId":3,"keyId":1,"position":{"x":0,"y":0,"z":-4.5},"rotation":{"x":0,"y":1,"z":0,"w":0},)"
-        << R"("shelfsData":[{"products":[]},{"products":[]},{"products":[]},{"products":[]}]})"
-        << "\n";
-    out.close();
+    game::MyProduct sneaker = testing_support::ProductRecord(1, "Canvas Sneaker");
+    sneaker.price = 20;
+    sneaker.rotate = {0.f, 90.f, 0.f};
+    testing_support::WriteRackFile(
+        SaveFolder(), {testing_support::RackRecord(1, 0, {-0.3f, 0.f, -7.4f},
+                                                   {{sneaker, sneaker, sneaker}, {}, {}, {}},
+                                                   testing_support::kHalfTurn),
+                       testing_support::RackRecord(3, 1, {0.f, 0.f, -4.5f}, {{}, {}, {}, {}},
+                                                   testing_support::kHalfTurn)});
     original = File();
+    written = std::filesystem::last_write_time(RackPath());
 
     Start(0);
   }
-  std::string RackPath() const { return SaveFolder() + "dataController.json"; }
-  std::string File() const {
-    std::ifstream in(RackPath());
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+  std::string RackPath() const {
+    return testing_support::SavePath(SaveFolder(), game::JsonFileNames::dataController);
   }
+  std::string File() const { return testing_support::ReadText(RackPath()); }
 
   std::string original;
+  std::filesystem::file_time_type written;
 };
 
 TEST_F(RackScene, SavedRacksStandWithTheirProductsAndStayUnwritten) {
@@ -65,11 +57,11 @@ TEST_F(RackScene, SavedRacksStandWithTheirProductsAndStayUnwritten) {
   EXPECT_TRUE(racks[0]["shelves"][1]["productId"].is_null());
   EXPECT_EQ(racks[1]["name"], "GlassesStand1");
   EXPECT_EQ(racks[1]["shelves"][0]["places"], 5);
-  bool priced = false;
-  for (const Json& t : w["tickets"])
-    if (t["rack"] == "ShoeWall0" && t["visible"] == true) priced = t["price"] == "20.00";
-  EXPECT_TRUE(priced);
-  EXPECT_EQ(File(), original);  // standing racks wrote nothing
+  EXPECT_EQ(TicketOn("ShoeWall0", 0), "20.00");
+  EXPECT_EQ(TicketOn("ShoeWall0", 1), "<hidden>");
+  // Standing racks wrote nothing (not even the same lines again).
+  EXPECT_EQ(File(), original);
+  EXPECT_EQ(std::filesystem::last_write_time(RackPath()), written);
 
   const Json aim = Send(R"({"cmd":"aim","object":"ShoeWall0"})");
   ASSERT_EQ(aim["ok"], true);

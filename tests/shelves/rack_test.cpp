@@ -9,7 +9,7 @@
 namespace {
 
 using namespace game;
-using shelves_test::Record;
+using shelves_test::ProductRecord;
 
 ProductBehaviour* Holding(const MyProduct& p) {
   static ProductBehaviour holder;
@@ -20,11 +20,11 @@ ProductBehaviour* Holding(const MyProduct& p) {
 TEST(StandDataTest, AddKeepsOneProductIdPerShelf) {
   StandData d;
   d.shelfsData.resize(2);
-  EXPECT_TRUE(d.Add(0, Holding(Record(1, "Sock_Blue"))));
+  EXPECT_TRUE(d.Add(0, Holding(ProductRecord(1, "Sock_Blue"))));
   // Only the id decides: another name with the same id joins, another id does not.
-  EXPECT_TRUE(d.Add(0, Holding(Record(1, "Sock_Blue_Old"))));
-  EXPECT_FALSE(d.Add(0, Holding(Record(2, "Sock_Red"))));
-  EXPECT_TRUE(d.Add(1, Holding(Record(2, "Sock_Red"))));
+  EXPECT_TRUE(d.Add(0, Holding(ProductRecord(1, "Sock_Blue_Old"))));
+  EXPECT_FALSE(d.Add(0, Holding(ProductRecord(2, "Sock_Red"))));
+  EXPECT_TRUE(d.Add(1, Holding(ProductRecord(2, "Sock_Red"))));
   ASSERT_EQ(d.GetProducts(0).size(), 2u);
   EXPECT_EQ(d.GetProducts(1).size(), 1u);
 
@@ -33,7 +33,7 @@ TEST(StandDataTest, AddKeepsOneProductIdPerShelf) {
   d.Remove(0);
   EXPECT_FALSE(d.Remove(0).has_value());
   EXPECT_FALSE(d.Remove(7).has_value());
-  EXPECT_FALSE(d.Add(-1, Holding(Record(1, "Sock_Blue"))));
+  EXPECT_FALSE(d.Add(-1, Holding(ProductRecord(1, "Sock_Blue"))));
 }
 
 using RackTest = shelves_test::ShelfFixture;
@@ -55,8 +55,8 @@ TEST_F(RackTest, LoadRebuildsRacksInFileOrderAtTheirPlaces) {
 }
 
 TEST_F(RackTest, RestoreFillsAtMostEveryPlaceAndSkipsUnknownProducts) {
-  const MyProduct sock = Record(1, "Sock_Blue");
-  const MyProduct gone = Record(44, "Hat_Retired");
+  const MyProduct sock = ProductRecord(1, "Sock_Blue");
+  const MyProduct gone = ProductRecord(44, "Hat_Retired");
   WriteRacks({{2, {0.f, 0.f, -3.f}, {std::vector<MyProduct>(6, sock), {sock, sock}, {gone}}}});
   Build();
   world->Step(0.1);
@@ -93,7 +93,7 @@ TEST_F(RackTest, GetProductOnEmptyShelvesChangesNothing) {
 }
 
 TEST_F(RackTest, LastProductTakenLeavesTheShelfEmptyAfterRestart) {
-  WriteRacks({{2, {0.f, 0.f, -3.f}, {{}, {}, {Record(2, "Sock_Red", 7.f)}}}});
+  WriteRacks({{2, {0.f, 0.f, -3.f}, {{}, {}, {ProductRecord(2, "Sock_Red", 7.f)}}}});
   Build();
   world->Step(0.1);
   ProductBehaviour* got = nullptr;
@@ -114,7 +114,7 @@ TEST_F(RackTest, LastProductTakenLeavesTheShelfEmptyAfterRestart) {
 }
 
 TEST_F(RackTest, GetProductDrawsFromEveryShelfAndKeepsTheRecordInStep) {
-  std::vector<MyProduct> row(4, Record(1, "Sock_Blue"));
+  std::vector<MyProduct> row(4, ProductRecord(1, "Sock_Blue"));
   WriteRacks({{2, {0.f, 0.f, -3.f}, {row, row, row, row}}});
   Build();
   world->Step(0.1);
@@ -171,7 +171,7 @@ TEST_F(RackTest, IdleRacksWriteNothingAndAMovedRackWritesItsPlace) {
 }
 
 TEST_F(RackTest, RackOutsideTheListNeverWrites) {
-  WriteRacks({{1, {0.f, 0.f, -3.f}, {{Record(10, "Shoe_Sneaker", 30.f)}}}});
+  WriteRacks({{1, {0.f, 0.f, -3.f}, {{ProductRecord(10, "Shoe_Sneaker", 30.f)}}}});
   Build();
   world->Step(0.1);
   const std::string before = RackFile();
@@ -200,7 +200,8 @@ TEST_F(RackTest, RackOutsideTheListNeverWrites) {
 }
 
 TEST_F(RackTest, ViewReachesShelvesAndTicketsThroughTheFrame) {
-  WriteRacks({{1, {0.f, 0.f, 0.f}, {{Record(10, "Shoe_Sneaker", 30.f)}}}, {3, {3.f, 0.f, 0.f}}});
+  WriteRacks(
+      {{1, {0.f, 0.f, 0.f}, {{ProductRecord(10, "Shoe_Sneaker", 30.f)}}}, {3, {3.f, 0.f, 0.f}}});
   Build(/*withPhysics=*/true);
   world->Step(0.1);
   const std::uint32_t mask = FrontObjectDetector::DefaultLayerMask(*world);

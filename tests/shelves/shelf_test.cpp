@@ -7,7 +7,7 @@
 namespace {
 
 using namespace game;
-using shelves_test::Record;
+using shelves_test::ProductRecord;
 
 constexpr const char* kSock = "Products/Socks/Sock_Blue";
 constexpr const char* kRedSock = "Products/Socks/Sock_Red";
@@ -71,7 +71,7 @@ TEST_F(ShelfTest, PlacingFromABoxFillsTheLowestPlaceAndSaves) {
 }
 
 TEST_F(ShelfTest, GiveTakesTheTopPlaceAndAddRefillsIt) {
-  const MyProduct sock = Record(1, "Sock_Blue");
+  const MyProduct sock = ProductRecord(1, "Sock_Blue");
   Shelf* shelf = Stand({sock, sock, sock});
   ProductBehaviour* top = shelf->productBehaviours[2];
   ASSERT_NE(top, nullptr);
@@ -88,7 +88,7 @@ TEST_F(ShelfTest, GiveTakesTheTopPlaceAndAddRefillsIt) {
 }
 
 TEST_F(ShelfTest, OneProductPerShelfUntilItIsEmptied) {
-  Shelf* shelf = Stand({Record(1, "Sock_Blue")});
+  Shelf* shelf = Stand({ProductRecord(1, "Sock_Blue")});
   Box* red = HoldBox(kRedSock, 2, {FurnitureName::sock});
   EXPECT_FALSE(shelf->Add(red));
   EXPECT_EQ(red->getTotalProduct(), 2);
@@ -105,7 +105,7 @@ TEST_F(ShelfTest, OneProductPerShelfUntilItIsEmptied) {
 }
 
 TEST_F(ShelfTest, FullShelfRefusesAndNothingMoves) {
-  const MyProduct sock = Record(1, "Sock_Blue");
+  const MyProduct sock = ProductRecord(1, "Sock_Blue");
   Shelf* shelf = Stand({sock, sock, sock, sock});
   Box* box = HoldBox(kSock, 2, {FurnitureName::sock});
   shelf->OnCross(1.f);
@@ -130,7 +130,7 @@ TEST_F(ShelfTest, LookHintsFollowWhatIsHeld) {
     std::string outline;
     bool canPlace;
   };
-  const MyProduct sock = Record(1, "Sock_Blue");
+  const MyProduct sock = ProductRecord(1, "Sock_Blue");
   const std::vector<Case> cases{
       {"closed box of the right kind",
        {},
@@ -250,7 +250,7 @@ TEST_F(ShelfTest, OutlineAndHintGoShortlyAfterLookingAway) {
 }
 
 TEST_F(ShelfTest, ShelfOutlinesLeaveTicketAndProductsOut) {
-  Shelf* shelf = Stand({Record(1, "Sock_Blue")});
+  Shelf* shelf = Stand({ProductRecord(1, "Sock_Blue")});
   ASSERT_FALSE(shelf->outlines.empty());
   for (const TryOutLine* t : shelf->outlines) {
     EXPECT_EQ(t->gameObject()->GetComponentInParent<Ticket>(), nullptr);

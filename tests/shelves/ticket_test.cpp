@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/Automation.h"
-#include "app/GameApp.h"
-#include "content/ui/PricePanel.h"
 #include "engine/scene/Outline.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/ui/Widgets.h"
-#include "game/coin/MoneyController.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
@@ -25,8 +18,7 @@
 #include "game/shelves/Shelf.h"
 #include "game/ui/SelectableUI.h"
 #include "pointing/PointingTestSupport.h"
-#include "support/GameSession.h"
-#include "support/HintPanel.h"
+#include "support/PriceScene.h"
 
 namespace {
 
@@ -42,16 +34,14 @@ class TicketTest : public pointing_test::PointingScene {
     PointingScene::SetUp();
     {
       eng::World::ConstructionScope scope(*world);
-      world->CreateObject("GameActions")->AddComponent<GameActions>();
-      gm = world->CreateObject("GameManager")->AddComponent<GameManager>();
-      ui = world->CreateObject("UIManager")->AddComponent<UIManager>();
-      ui->energyController.dataNames = DataNames::energy;
+      const testing_support::PriceScene s = testing_support::MakePriceScene(*world);
+      gm = s.gm;
+      ui = s.ui;
+      dc = s.dc;
+      hints = s.hints;
+      panel = s.panel;
       ui->energyController.activeValue = 20;
-      dc = world->CreateObject("DataController")->AddComponent<DataController>();
       player = world->CreateObject("Player")->AddComponent<Player>();
-      eng::GameObject* hud = nullptr;
-      hints = testing_support::MakeHintPanel(*world, *ui, &hud);
-      panel = content::BuildPricePanel(hud);
     }
     world->Frame(kDt);
   }
@@ -104,6 +94,18 @@ class TicketTest : public pointing_test::PointingScene {
     shelf->OnLoad(tmpl->GetComponent<ProductBehaviour>(), count);
     world->Frame(kDt);
   }
+  // Two shelves, two and one of the same product, at 15.00.
+  struct TwoShelves {
+    Parts a, b;
+    eng::GameObject* product;
+  };
+  TwoShelves TwoShelvesOfOneProduct() {
+    TwoShelves t{MakeShelf("ShelfA", {0.f, 0.f, -4.f}), MakeShelf("ShelfB", {3.f, 0.f, -4.f}),
+                 Template(15)};
+    Fill(t.a.shelf, t.product, 2);
+    Fill(t.b.shelf, t.product, 1);
+    return t;
+  }
   static bool Visible(const Ticket* t) { return t->gameObject()->activeInHierarchy(); }
   static std::string Shown(const Ticket* t) { return t->priceTxt->text; }
   // What the player's tap along -Z at the ticket's height would hit first.
@@ -138,12 +140,15 @@ class TicketTest : public pointing_test::PointingScene {
   int boxStandIn = 0;
 };
 
-TEST_F(TicketTest, ShowsThePriceOnlyWhileItsShelfHoldsAPricedProduct) {
+TEST_F(TicketTest, FindsItsShelfAmongItsParentsAndStartsHidden) {
   Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
   EXPECT_EQ(a.ticket->shelf, a.shelf);
   EXPECT_EQ(a.shelf->ticket, a.ticket);
   EXPECT_FALSE(Visible(a.ticket));
+}
 
+TEST_F(TicketTest, ShowsThePriceOnlyWhileItsShelfHoldsAProduct) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
   Fill(a.shelf, Template(15), 2);
   EXPECT_TRUE(Visible(a.ticket));
   EXPECT_EQ(Shown(a.ticket), "15.00");
@@ -156,8 +161,9 @@ TEST_F(TicketTest, ShowsThePriceOnlyWhileItsShelfHoldsAPricedProduct) {
   Fill(a.shelf, Template(9.5f, "Sock_Red"), 1);
   EXPECT_TRUE(Visible(a.ticket));
   EXPECT_EQ(Shown(a.ticket), "9.50");
+}
 
-  // A product that sells for nothing gets no ticket.
+TEST_F(TicketTest, AProductThatSellsForNothingGetsNoTicket) {
   Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
   Fill(b.shelf, Template(0, "Free_Sample"), 1);
   EXPECT_FALSE(Visible(b.ticket));
@@ -176,9 +182,13 @@ TEST_F(TicketTest, ACarriedBoxLetsTapsThroughToTheShelf) {
   DropBox();
   world->Step(0.1);
   EXPECT_EQ(HitAhead(a.ticket), a.ticket->gameObject());
+}
 
-  // A ticket that appears while a box is held starts with its collider off.
+TEST_F(TicketTest, ATicketThatAppearsWhileABoxIsHeldStartsWithItsColliderOff) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 1);
   a.shelf->Give();
+  ASSERT_FALSE(Visible(a.ticket));
   HoldABox();
   Fill(a.shelf, Template(15), 1);
   ASSERT_TRUE(Visible(a.ticket));
@@ -221,13 +231,21 @@ TEST_F(TicketTest, LookingShowsTheHintUntilHalfASecondAfterTheLastLook) {
   world->Step(0.2);
   EXPECT_FALSE(hints->description.isOpen());
   EXPECT_FALSE(outline->enabled());
+}
 
-  // With a box in hand the ticket says nothing; neither does it behind an open panel.
+TEST_F(TicketTest, WithABoxInHandOrBehindThePanelTheTicketSaysNothing) {
+  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
+  Fill(a.shelf, Template(15), 1);
+  auto* outline = a.ticket->gameObject()->GetComponent<eng::Outline>();
+  ASSERT_NE(outline, nullptr);
+
   HoldABox();
   a.ticket->OnCross(3.5f);
   EXPECT_FALSE(hints->description.isOpen());
   player->selectableObject = nullptr;
+
   a.ticket->OnClick(3.5f);
+  ASSERT_TRUE(panel->isOpen());
   a.ticket->OnCross(3.5f);
   EXPECT_FALSE(hints->description.isOpen());
   EXPECT_FALSE(outline->enabled());
@@ -244,11 +262,7 @@ TEST_F(TicketTest, AHintGoesWithTheTicketWhenTheShelfEmpties) {
 }
 
 TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
-  Parts a = MakeShelf("ShelfA", {0.f, 0.f, -4.f});
-  Parts b = MakeShelf("ShelfB", {3.f, 0.f, -4.f});
-  eng::GameObject* sock = Template(15);
-  Fill(a.shelf, sock, 2);
-  Fill(b.shelf, sock, 1);
+  auto [a, b, sock] = TwoShelvesOfOneProduct();
   ASSERT_EQ(Shown(b.ticket), "15.00");
 
   a.ticket->OnClick(3.5f);
@@ -256,98 +270,18 @@ TEST_F(TicketTest, ASavedPriceReachesEveryTicketOfTheProduct) {
   panel->okButton->Press();
   EXPECT_EQ(Shown(a.ticket), "17.50");
   EXPECT_EQ(Shown(b.ticket), "17.50");
+}
 
-  // Hidden tickets listen to nothing, but show the current price once woken.
-  b.shelf->Give();
+TEST_F(TicketTest, AHiddenTicketShowsTheCurrentPriceOnceWoken) {
+  auto [a, b, sock] = TwoShelvesOfOneProduct();
+
+  b.shelf->Give();  // hidden tickets listen to nothing
   a.ticket->OnClick(3.5f);
   panel->slider->SetValue(16);
   panel->Save();
   EXPECT_EQ(Shown(a.ticket), "16.00");
   Fill(b.shelf, sock, 1);
   EXPECT_EQ(Shown(b.ticket), "16.00");
-}
-
-// The whole road through the automation driver: a shop restored with one rack that holds the
-// same product on two shelves; the player taps a ticket and saves the top price.
-class TicketScenario : public testing_support::GameSession {
- protected:
-  using Json = nlohmann::ordered_json;
-
-  void SetUp() override {
-    GameSession::SetUp();
-    std::ifstream in(std::string(ST_ASSETS_DIR) + "/catalogue.json");
-    const Json catalogue = Json::parse(in, nullptr, false);
-    ASSERT_TRUE(catalogue.is_object());
-    product = catalogue["productDatas"][0]["products"][0];
-    Json record = {{"id", product["id"]},
-                   {"name", product["name"]},
-                   {"price", 0},
-                   {"costPrice", product["costPrice"]},
-                   {"marketPrice", product["marketPrice"]},
-                   {"maxMarketPrice", product["maxMarketPrice"]},
-                   {"icon", ""},
-                   {"myListId", -1},
-                   {"localPos", {{"x", 0}, {"y", 0}, {"z", 0}}},
-                   {"scaleOnCase", {{"x", 1}, {"y", 1}, {"z", 1}}},
-                   {"rotate", {{"x", 0}, {"y", 90}, {"z", 0}}},
-                   {"canSell", true}};
-    const Json rack = {{"standId", 1},
-                       {"keyId", 0},
-                       {"position", {{"x", 0}, {"y", 0}, {"z", -4}}},
-                       {"rotation", {{"x", 0}, {"y", 0}, {"z", 0}, {"w", 1}}},
-                       {"shelfsData", Json::array({{{"products", Json::array({record, record})}},
-                                                   {{"products", Json::array({record})}}})}};
-    std::filesystem::create_directories(SaveFolder());
-    std::ofstream(SaveFolder() + "dataController.json") << rack.dump() << "\n";
-  }
-  Json Send(const std::string& line) { return Ok(line); }
-  // The prices the visible tickets show.
-  std::vector<std::string> Shown() {
-    std::vector<std::string> out;
-    const Json world = Send(R"({"cmd":"world","name":"-"})");
-    for (const Json& t : world["tickets"])
-      if (t["visible"] == true) out.push_back(t["price"]);
-    return out;
-  }
-  std::string UiText(const std::string& name) {
-    const Json ui = Send(R"({"cmd":"ui"})");
-    for (const Json& e : ui["elements"])
-      if (e["name"] == name) return e["text"];
-    return "<hidden>";
-  }
-
-  Json product;
-};
-
-TEST_F(TicketScenario, ATappedTicketSetsThePriceOfEveryShelfOfItsProduct) {
-  Start();
-  const std::string market = FormatAmount(product["marketPrice"].get<float>(), true);
-  const std::string top = FormatAmount(product["maxMarketPrice"].get<float>(), true);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{market, market}));
-
-  Send(R"({"cmd":"aim","object":"Ticket"})");
-  Send(R"({"cmd":"step","seconds":0.1})");
-  EXPECT_EQ(Send(R"({"cmd":"world","name":"-"})")["description"], "Tap to change the price");
-  Send(R"({"cmd":"tap","object":"Ticket"})");
-  Send(R"({"cmd":"step","seconds":0.1})");
-  Json state = Send(R"({"cmd":"state"})");
-  EXPECT_EQ(state["doing"], "ClickTicket");
-  EXPECT_EQ(state["blockingUI"], true);
-  EXPECT_EQ(UiText("PriceValueText"), market);
-
-  Send(R"({"cmd":"set","ui":"PriceSlider","value":100000})");  // pulled to the top
-  EXPECT_EQ(UiText("PriceValueText"), top);
-  EXPECT_EQ(UiText("PriceEnergyText"), "2");
-  Send(R"({"cmd":"click","ui":"PriceOkButton"})");
-  Send(R"({"cmd":"step","seconds":1.1})");
-  state = Send(R"({"cmd":"state"})");
-  EXPECT_EQ(state["energy"], 18.0);
-  EXPECT_EQ(state["blockingUI"], false);
-  EXPECT_EQ(UiText("PriceValueText"), "<hidden>");
-  EXPECT_EQ(Shown(), (std::vector<std::string>{top, top}));
-
-  Start();  // the price list keeps it
-  EXPECT_EQ(Shown(), (std::vector<std::string>{top, top}));
 }
 
 }  // namespace

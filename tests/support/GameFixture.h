@@ -1,12 +1,12 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -14,15 +14,12 @@ namespace testing_support {
 class GameFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-test-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
     OpenWorld();
   }
   void TearDown() override {
     world.reset();
     prefs.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
   }
   // Starts again as a new run would: same folder, new world and store.
   void Restart() {
@@ -32,7 +29,8 @@ class GameFixture : public ::testing::Test {
   }
   std::string SaveFolder() const { return dir + "/Resources/Saves/"; }
 
-  std::string dir;
+  TempDir folder{"st-test"};
+  std::string dir = folder.path();
   std::unique_ptr<eng::PrefStore> prefs;
   std::unique_ptr<eng::World> world;
 

@@ -3,13 +3,13 @@
 // data folder of its own that a restart keeps.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/Automation.h"
 #include "app/GameApp.h"
+#include "support/TempDir.h"
 
 namespace testing_support {
 
@@ -17,15 +17,8 @@ class GameSession : public ::testing::Test {
  protected:
   using Json = nlohmann::ordered_json;
 
-  void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "st-game-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    Stop();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  void SetUp() override { ASSERT_FALSE(dir.empty()) << "no temporary folder"; }
+  void TearDown() override { Stop(); }
   // Starts the game (again, on the same folder) and plays `seconds` first: 4 is past the
   // loading screen, into the game scene.
   void Start(double seconds = 4.0, unsigned seed = 1) {
@@ -56,9 +49,31 @@ class GameSession : public ::testing::Test {
     EXPECT_EQ(r.value("ok", false), true) << line << " -> " << r.dump();
     return r;
   }
+  // The interface element `name` as the "ui" command lists it; null while it is not shown.
+  Json UiElement(const std::string& name) {
+    const Json ui = Ok(R"({"cmd":"ui"})");
+    for (const Json& e : ui["elements"])
+      if (e["name"] == name) return e;
+    return nullptr;
+  }
+  // Its text; "<hidden>" while it is not shown.
+  std::string UiText(const std::string& name) {
+    const Json e = UiElement(name);
+    return e.is_object() ? e.value("text", std::string()) : "<hidden>";
+  }
+  // The price the ticket of shelf `shelf` of rack `rack` ("ShoeWall0") shows; "<hidden>" while
+  // it is hidden, "<none>" when the shop has no such ticket.
+  std::string TicketOn(const std::string& rack, int shelf) {
+    const Json w = Ok(R"({"cmd":"world","name":"-"})");
+    for (const Json& t : w["tickets"])
+      if (t["rack"] == rack && t["shelf"] == "Shelf" + std::to_string(shelf))
+        return t["visible"] == true ? t["price"].get<std::string>() : "<hidden>";
+    return "<none>";
+  }
   std::string SaveFolder() const { return dir + "/Resources/Saves/"; }
 
-  std::string dir;
+  TempDir folder{"st-game"};
+  std::string dir = folder.path();
   std::unique_ptr<app::GameApp> game;
   std::unique_ptr<app::Automation> driver;
 };

@@ -1,6 +1,6 @@
 #pragma once
 // One hidden window and renderer for a whole suite of drawing tests, and the read-back of a
-// drawn frame (saved as NAME.png in $ST_RENDER_SHOTS when set).
+// drawn frame (saved as NAME.png in $ST_RENDER_SHOTS when set and NAME is not empty).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,8 +40,8 @@ class RenderWindowTest : public ::testing::Test {
     std::string err;
     EXPECT_TRUE(eng::ReadFramebuffer(kW, kH, p, &err)) << err;
     window_->Swap();
-    if (const char* dir = std::getenv("ST_RENDER_SHOTS"))
-      eng::SavePng(p, std::string(dir) + "/" + name + ".png");
+    const char* dir = std::getenv("ST_RENDER_SHOTS");
+    if (dir && !name.empty()) eng::SavePng(p, std::string(dir) + "/" + name + ".png");
     return p;
   }
 

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,15 +43,13 @@ bool Near(std::array<float, 3> c, unsigned hex, float tol = 28) {
   return true;
 }
 
+float Luma(std::array<float, 3> c) { return 0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2]; }
+
 class GameWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (scripts/test starts one)";
-    std::string tmpl = (fs::temp_directory_path() / "st-win-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-  }
-  void TearDown() override {
-    if (!dir.empty()) fs::remove_all(dir);
+    ASSERT_FALSE(dir.empty()) << "no temporary folder";
   }
   Shot Take(double seconds) {
     const std::string png = dir + "/shot.png";
@@ -69,7 +69,8 @@ class GameWindow : public ::testing::Test {
     }
     return s;
   }
-  std::string dir;
+  testing_support::TempDir folder{"st-win"};
+  std::string dir = folder.path();
 };
 
 TEST_F(GameWindow, LoadingBarThenHud) {
@@ -83,9 +84,11 @@ TEST_F(GameWindow, LoadingBarThenHud) {
 
   const Shot game = Take(4.5);
   ASSERT_EQ(game.w, 1280);
-  // The money pill at the top left, dark on the light background below it.
-  EXPECT_TRUE(Near(game.At(200, 46, 2), 0x1F2D3D, 40)) << game.At(200, 46)[0];
-  EXPECT_FALSE(Near(game.At(200, 46, 2), game.At(200, 200, 2)[0] * 65536 + 0, 5));
+  // The money pill at the top left, dark on the lit shop below it (the pill's colour is also
+  // the window's clear colour: with no shop drawn behind, the two would be alike).
+  const std::array<float, 3> pill = game.At(200, 46, 2), below = game.At(200, 200, 2);
+  EXPECT_TRUE(Near(pill, 0x1F2D3D, 40)) << pill[0];
+  EXPECT_GT(Luma(below) - Luma(pill), 50.f) << "pill " << Luma(pill) << ", below " << Luma(below);
   // Its text is drawn: bright pixels inside the pill.
   int bright = 0;
   for (int x = 80; x < 180; ++x)
