@@ -211,7 +211,7 @@ void Automation::RegisterPointing() {
     app_.ui().PointerDown(kFinger, p);
     app_.RouteFinger(eng::InputEventType::PointerDown, kFinger, p);
     // The first frame sees the touch begin; each further frame adds to its press time.
-    const long frames = 1 + static_cast<long>(hold / GameApp::kFixedFrame + 0.5);
+    const long frames = 1 + std::lround(hold / GameApp::kFixedFrame);
     for (long i = 0; i < frames; ++i) app_.Step(GameApp::kFixedFrame);
     app_.ui().PointerUp(kFinger, p);
     app_.RouteFinger(eng::InputEventType::PointerUp, kFinger, p);

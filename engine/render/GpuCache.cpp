@@ -21,7 +21,7 @@ static_assert(sizeof(Vertex) == 36);
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
 // Normals averaged over every vertex at the same place, so that an outline pushed out along
