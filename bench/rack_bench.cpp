@@ -47,7 +47,8 @@ class Shop {
       game::StandData d;
       d.standId = 2;
       d.keyId = i;
-      d.position = {static_cast<float>(i % 5) * 2.f, 0.f, -static_cast<float>(i / 5) * 2.f};
+      const int column = i % 5, row = i / 5;
+      d.position = {static_cast<float>(column) * 2.f, 0.f, -static_cast<float>(row) * 2.f};
       d.shelfsData.resize(4);
       for (int s = 0; s < 3; ++s)
         d.shelfsData[static_cast<std::size_t>(s)].products.assign(4, pb->product);

@@ -210,7 +210,7 @@ Mesh Shoe(const ProductLook& look, int style) {
       [&](int i, int j) {
         const float t = static_cast<float>(i) / (kRings - 1);
         const int mid = kPoints / 2;
-        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) &&
+        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i) + 1]) &&
             j >= mid - 2 && j <= mid)
           return inside;
         if (s.toeCap && t < 0.12f) return Rgba(toeCap);
@@ -279,7 +279,7 @@ Mesh HighHeel(const ProductLook& look) {
   kit::Loft(
       m, upper,
       [&](int i, int j) {
-        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) &&
+        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i) + 1]) &&
             j >= 1 && j <= 5)
           return lining;
         return Rgba(j == 0 || j == kPoints - 2 ? Shade(main, -0.12f) : main);

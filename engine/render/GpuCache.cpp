@@ -53,8 +53,9 @@ void BindInstanceAttributes(GLuint buffer, std::size_t first) {
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
   const std::size_t base = first * sizeof(InstanceData);
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, model) + i * 16));
+    glVertexAttribPointer(
+        4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+        Offset(base + offsetof(InstanceData, model) + static_cast<std::size_t>(i) * 16));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
                         Offset(base + offsetof(InstanceData, color)));
   glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,
