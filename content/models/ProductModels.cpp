@@ -323,10 +323,9 @@ Mesh Sock(const ProductLook& look, int style) {
     int z = 0;
     if (i == 0 || (i == 1 && style == 2))
       z = 1;
-    else if (style == 2 && i < legRings - 1 && i % 2 == 1)
+    else if ((style == 2 && i < legRings - 1 && i % 2 == 1) ||
+             (style == 3 && i == 2))  // stripes; a band under the knee-high's cuff
       z = 4;
-    else if (style == 3 && i == 2)
-      z = 4;  // a band under the knee-high's cuff
     zone.push_back(z);
   }
   // The heel: a quarter turn.
