@@ -411,6 +411,7 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
   }
   // A lighter footbed on top.
   std::vector<Vec2> bed;
+  bed.reserve(foot.size());
   for (const Vec2& p : foot) bed.push_back(p * 0.93f);
   Slab(m, bed, top, top + 0.004f, Rgba(Shade(look.main, 0.3f)));
   const float up = top - 0.012f;  // the straps ride on the sole
@@ -596,6 +597,7 @@ Mesh Glasses(const ProductLook& look) {
       std::reverse(outline.begin(), outline.end());
     }
     std::vector<Vec3> ring;
+    ring.reserve(outline.size());
     for (const Vec2& q : outline) ring.push_back({side * cx + q.x, cy + q.y, fz});
     kit::Tube(m, ring, {{thick, thick * 1.3f}}, Vec3(0.f, 0.f, 1.f), 4, kit::Solid(Rgba(frame)),
               true, false);

@@ -69,7 +69,7 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
     floorMat.baseColor = {0.86f, 0.78f, 0.66f, 1.f};
     Put(std::make_shared<const eng::Mesh>(eng::MeshKit::Plane({30, 30})), {0, 0, 0}, floorMat);
   }
-  eng::GameObject* Put(std::shared_ptr<const eng::Mesh> mesh, Vec3 pos, eng::Material m = {},
+  eng::GameObject* Put(std::shared_ptr<const eng::Mesh> mesh, Vec3 pos, const eng::Material& m = {},
                        eng::GameObject* parent = nullptr, eng::Quat rot = eng::Identity()) {
     auto* g = world.CreateObject("Part", parent);
     g->localPosition = pos;
