@@ -185,7 +185,7 @@ void PressAndLift(GameApp& app, eng::Vec2 p, double hold) {
   constexpr int kFinger = 0;
   app.ui().PointerDown(kFinger, p);
   app.RouteFinger(eng::InputEventType::PointerDown, kFinger, p);
-  const long frames = 1 + static_cast<long>(hold / GameApp::kFixedFrame + 0.5);
+  const long frames = 1 + std::lround(hold / GameApp::kFixedFrame);
   for (long i = 0; i < frames; ++i) app.Step(GameApp::kFixedFrame);
   app.ui().PointerUp(kFinger, p);
   app.RouteFinger(eng::InputEventType::PointerUp, kFinger, p);

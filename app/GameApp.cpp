@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -107,7 +108,7 @@ void GameApp::Frame(float dt) {
 }
 
 void GameApp::Step(double seconds) {
-  const auto frames = static_cast<long>(seconds / kFixedFrame + 0.5);
+  const long frames = std::lround(seconds / kFixedFrame);
   for (long i = 0; i < frames && !quit_; ++i) Frame(kFixedFrame);
 }
 

@@ -91,6 +91,7 @@ void BM_Raycast100(benchmark::State& state) {
     Vec3 origin, dir;
   };
   std::vector<Ray> rays;
+  rays.reserve(100);
   for (int i = 0; i < 100; ++i)
     rays.push_back({{x(rng), 1.6f, z(rng)}, {d(rng), d(rng) * 0.5f, d(rng)}});
   int hits = 0;

@@ -160,11 +160,13 @@ struct Shop {
       }
     // Delivery boxes on the floor.
     const MeshPtr crate = Share(mk::BevelBox({0.6f, 0.45f, 0.45f}, 0.02f));
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < 6; ++i) {
+      const int column = i % 3, layer = i / 3;
       Put(shop, "Delivery box", crate, {1, 1, 1, 1},
-          {3.5f + 0.7f * static_cast<float>(i % 3), 0.225f + 0.45f * static_cast<float>(i / 3),
+          {3.5f + 0.7f * static_cast<float>(column), 0.225f + 0.45f * static_cast<float>(layer),
            -1.8f},
           eng::EulerDeg(0, 7.f * static_cast<float>(i)), "Textures/Cardboard", {2, 2});
+    }
     // The checkout counter with a monitor.
     const MeshPtr counter = Share(mk::BevelBox({2.4f, 1.0f, 0.8f}, 0.04f));
     auto* checkout = Put(shop, "Counter", counter, {1, 1, 1, 1}, {-4.2f, 0.5f, -1.2f},
@@ -200,10 +202,12 @@ struct Shop {
       l->range = 5.f;
     }
     // Fill up to about 300 with stacks of small boxes along the right wall.
-    for (int i = 0; meshes < 300; ++i)
+    for (int i = 0; meshes < 300; ++i) {
+      const int level = i % 8, stack = i / 8;
       Put(shop, "Stock", shoeBox, palette[i % 6],
-          {6.5f, 0.08f + 0.16f * static_cast<float>(i % 8),
-           -8.f + 0.3f * static_cast<float>(i / 8)});
+          {6.5f, 0.08f + 0.16f * static_cast<float>(level),
+           -8.f + 0.3f * static_cast<float>(stack)});
+    }
 
     camera = world.CreateObject("Main Camera");
     camera->localPosition = {0.6f, 1.65f, 2.2f};

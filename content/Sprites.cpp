@@ -26,9 +26,9 @@ eng::Picture Paint(int size, const std::function<Vec4(Vec2)>& shade) {
       std::uint8_t* px = pic.at(x, y);
       const float a = sum.a;
       for (int i = 0; i < 3; ++i)
-        px[i] = static_cast<std::uint8_t>(std::clamp(a > 0 ? sum[i] / a : 0.f, 0.f, 1.f) * 255.f +
-                                          0.5f);
-      px[3] = static_cast<std::uint8_t>(std::clamp(a, 0.f, 1.f) * 255.f + 0.5f);
+        px[i] = static_cast<std::uint8_t>(
+            std::lround(std::clamp(a > 0 ? sum[i] / a : 0.f, 0.f, 1.f) * 255.f));
+      px[3] = static_cast<std::uint8_t>(std::lround(std::clamp(a, 0.f, 1.f) * 255.f));
     }
   return pic;
 }

@@ -210,7 +210,8 @@ struct Ctx {
   }
   // Time of an eighth note within a bar, with swing on the off-beats.
   double Eighth(int barIndex, int eighth) const {
-    double t = barIndex * bar + (eighth / 2) * beat;
+    const int beatIndex = eighth / 2;
+    double t = barIndex * bar + beatIndex * beat;
     if (eighth % 2) t += beat * (0.5 + st.swing * 0.5);
     return t;
   }

@@ -210,7 +210,7 @@ Mesh Shoe(const ProductLook& look, int style) {
       [&](int i, int j) {
         const float t = static_cast<float>(i) / (kRings - 1);
         const int mid = kPoints / 2;
-        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) &&
+        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i) + 1]) &&
             j >= mid - 2 && j <= mid)
           return inside;
         if (s.toeCap && t < 0.12f) return Rgba(toeCap);
@@ -279,7 +279,7 @@ Mesh HighHeel(const ProductLook& look) {
   kit::Loft(
       m, upper,
       [&](int i, int j) {
-        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i + 1)]) &&
+        if ((open[static_cast<std::size_t>(i)] || open[static_cast<std::size_t>(i) + 1]) &&
             j >= 1 && j <= 5)
           return lining;
         return Rgba(j == 0 || j == kPoints - 2 ? Shade(main, -0.12f) : main);
@@ -323,10 +323,9 @@ Mesh Sock(const ProductLook& look, int style) {
     int z = 0;
     if (i == 0 || (i == 1 && style == 2))
       z = 1;
-    else if (style == 2 && i < legRings - 1 && i % 2 == 1)
+    else if ((style == 2 && i < legRings - 1 && i % 2 == 1) ||
+             (style == 3 && i == 2))  // stripes; a band under the knee-high's cuff
       z = 4;
-    else if (style == 3 && i == 2)
-      z = 4;  // a band under the knee-high's cuff
     zone.push_back(z);
   }
   // The heel: a quarter turn.
@@ -412,6 +411,7 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
   }
   // A lighter footbed on top.
   std::vector<Vec2> bed;
+  bed.reserve(foot.size());
   for (const Vec2& p : foot) bed.push_back(p * 0.93f);
   Slab(m, bed, top, top + 0.004f, Rgba(Shade(look.main, 0.3f)));
   const float up = top - 0.012f;  // the straps ride on the sole
@@ -597,6 +597,7 @@ Mesh Glasses(const ProductLook& look) {
       std::reverse(outline.begin(), outline.end());
     }
     std::vector<Vec3> ring;
+    ring.reserve(outline.size());
     for (const Vec2& q : outline) ring.push_back({side * cx + q.x, cy + q.y, fz});
     kit::Tube(m, ring, {{thick, thick * 1.3f}}, Vec3(0.f, 0.f, 1.f), 4, kit::Solid(Rgba(frame)),
               true, false);

@@ -141,9 +141,9 @@ void Bin(eng::World& world, eng::GameObject* root) {
 }
 
 // A hanging board with a word on both faces; the object faces into the shop.
-eng::GameObject* HangingSign(eng::World& world, eng::GameObject* parent, std::string name,
+eng::GameObject* HangingSign(eng::World& world, eng::GameObject* parent, const std::string& name,
                              const std::string& word, const Vec4& board, bool shown) {
-  eng::GameObject* sign = Anchor(world, parent, std::move(name), {0.f, 0.f, 0.f});
+  eng::GameObject* sign = Anchor(world, parent, name, {0.f, 0.f, 0.f});
   Batch b;
   b.Add(mk::BevelBox({0.9f, 0.4f, 0.035f}, 0.012f), TRS({0.f, 0.f, 0.f}), board);
   b.Box({0.f, 0.f, 0.f}, {0.82f, 0.32f, 0.04f}, c::kFrame);

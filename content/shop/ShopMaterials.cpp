@@ -68,9 +68,7 @@ eng::Material MakeMaterial(Look look) {
     case Look::Floor:
       m.textureScale = Vec2(0.35f);
       break;
-    case Look::Ceiling:
-      m.textureScale = Vec2(0.5f);
-      break;  // 1 x 1 tiles
+    case Look::Ceiling:  // 1 x 1 tiles
     case Look::Paving:
       m.textureScale = Vec2(0.5f);
       break;

@@ -46,6 +46,7 @@ class AudioSource : public ComponentT<AudioSource> {
   struct State {
     State() = default;
     State(const State&) {}
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): keeps its own state, copies nothing
     State& operator=(const State&) { return *this; }
     Mode mode = Mode::Stopped;
     const AudioClip* clip = nullptr;

@@ -14,6 +14,7 @@ class Object {
  public:
   Object() : life_(std::make_shared<Life>()) {}
   Object(const Object&) : life_(std::make_shared<Life>()) {}
+  // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): keeps its own life, copies nothing
   Object& operator=(const Object&) { return *this; }
   virtual ~Object() { life_->alive = false; }
 

@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <unordered_set>
 
@@ -457,7 +458,7 @@ void World::Frame(float dt, const std::function<void()>& render) {
 }
 
 void World::Step(double seconds, float frame) {
-  const auto frames = static_cast<long>(seconds / frame + 0.5);
+  const long frames = std::lround(seconds / frame);
   for (long i = 0; i < frames; ++i) Frame(frame);
 }
 

@@ -50,10 +50,8 @@ void Input::BeginFrame(World&) {
     t.fingerId = f.id;
     t.position = f.pos;
     t.deltaPosition = f.isNew ? Vec2(0.f) : f.pos - f.lastFramePos;
-    if (f.isNew && !f.up)
+    if (f.isNew)  // also when down and up between two frames: seen as began, then ended
       t.phase = TouchPhase::Began;
-    else if (f.isNew && f.up)
-      t.phase = TouchPhase::Began;  // down and up between two frames: seen as began, then ended
     else if (f.up)
       t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
     else

@@ -85,7 +85,7 @@ float NavMeshAgent::remainingDistance() const {
   float total = 0.f;
   Vec3 at = FromFloats(ag->npos);
   for (int i = 0; i < ag->ncorners; ++i) {
-    const Vec3 c = FromFloats(ag->cornerVerts + i * 3);
+    const Vec3 c = FromFloats(ag->cornerVerts + static_cast<std::ptrdiff_t>(i) * 3);
     total += glm::distance(at, c);
     at = c;
   }

@@ -115,7 +115,8 @@ bool NavSurface::FindPath(const Vec3& from, const Vec3& to, std::vector<Vec3>& c
   float straight[kMaxPath * 3];
   int n = 0;
   q->findStraightPath(start, target, path, count, straight, nullptr, nullptr, &n, kMaxPath);
-  for (int i = 0; i < n; ++i) corners.push_back(FromFloats(straight + i * 3));
+  for (int i = 0; i < n; ++i)
+    corners.push_back(FromFloats(straight + static_cast<std::ptrdiff_t>(i) * 3));
   return complete;
 }
 

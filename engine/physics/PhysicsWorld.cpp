@@ -567,6 +567,7 @@ void PhysicsWorld::OnObjectRemoved(GameObject& g) {
   }
   if (colliders.empty() && bodies.empty()) return;
   std::vector<std::uint64_t> serials;
+  serials.reserve(colliders.size());
   for (Collider* c : colliders) serials.push_back(c->rec_->serial);
   // Only the side that stays hears about the contacts that end.
   std::vector<PairState> exits = impl_->TakePairsOf(serials);

@@ -95,7 +95,7 @@ const char* CheckFailure(int rc) {
 }
 
 // Notices are shown as one line; SQLite's integrity report spans several.
-std::string OneLine(std::string s) {
+std::string OneLine(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (char c : s) {
@@ -116,7 +116,7 @@ std::string ErrorText(sqlite3* db, int rc) {
   // SQLite's own wording ("disk I/O error") hides the cause the user can act on.
   if (const int sys = db ? sqlite3_system_errno(db) : 0)
     text += std::string(" (") + std::strerror(sys) + ")";
-  return OneLine(std::move(text));
+  return OneLine(text);
 }
 
 void CloseUntouched(sqlite3* db) {

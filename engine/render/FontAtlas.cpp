@@ -124,9 +124,8 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     Glyph& g = glyphs_[b.cp];
     if (!b.sdf) continue;
     for (int row = 0; row < b.h; ++row)
-      std::copy_n(
-          b.sdf + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
-          pixels_.begin() + static_cast<std::ptrdiff_t>((at[i].y + row) * width_ + at[i].x));
+      std::copy_n(b.sdf + static_cast<std::ptrdiff_t>(row) * b.w, b.w,
+                  pixels_.begin() + static_cast<std::ptrdiff_t>(at[i].y + row) * width_ + at[i].x);
     // stb's offsets are y-down from the baseline; the layout works y-up.
     g.x0 = static_cast<float>(b.xoff);
     g.x1 = static_cast<float>(b.xoff + b.w);

@@ -21,7 +21,7 @@ static_assert(sizeof(Vertex) == 36);
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 std::uint8_t ToByte(float v) {
-  return static_cast<std::uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f);
+  return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
 }
 
 // Normals averaged over every vertex at the same place, so that an outline pushed out along
@@ -53,8 +53,9 @@ void BindInstanceAttributes(GLuint buffer, std::size_t first) {
   const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
   const std::size_t base = first * sizeof(InstanceData);
   for (GLuint i = 0; i < 4; ++i)
-    glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, stride,
-                          Offset(base + offsetof(InstanceData, model) + i * 16));
+    glVertexAttribPointer(
+        4 + i, 4, GL_FLOAT, GL_FALSE, stride,
+        Offset(base + offsetof(InstanceData, model) + static_cast<std::size_t>(i) * 16));
   glVertexAttribPointer(11, 4, GL_FLOAT, GL_FALSE, stride,
                         Offset(base + offsetof(InstanceData, color)));
   glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, stride,

@@ -32,7 +32,9 @@ T* FirstEnabled(const GameObject& g) {
 }
 
 ImU32 U32(const Color& c, float alpha = 1.f) {
-  auto ch = [](float v) { return static_cast<unsigned>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+  auto ch = [](float v) {
+    return static_cast<unsigned>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f));
+  };
   return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alpha));
 }
 

@@ -171,6 +171,7 @@ Mesh Lathe(std::span<const Vec2> profile, int segments, bool capBottom, bool cap
   auto cap = [&](const Vec2& rp, float upSign) {
     if (rp.x <= 1e-7f) return;
     std::vector<Vec3> q;
+    q.reserve(static_cast<std::size_t>(segments));
     for (int k = 0; k < segments; ++k) q.push_back(at(rp, k));
     ProjectedPoly(b, std::move(q), Vec3(0.f, upSign, 0.f), Vec2(rp.x));
   };

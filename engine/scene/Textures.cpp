@@ -49,7 +49,7 @@ float Fbm(float u, float v, int cells, std::uint32_t seed) { return Fbm(u, v, ce
 void Put(Picture& p, int x, int y, const Vec4& c) {
   std::uint8_t* px = p.at(x, y);
   for (int i = 0; i < 4; ++i)
-    px[i] = static_cast<std::uint8_t>(std::clamp(c[i], 0.f, 1.f) * 255.f + 0.5f);
+    px[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i], 0.f, 1.f) * 255.f));
 }
 
 template <class F>

@@ -23,12 +23,14 @@ void TouchManager::Update() {
   touch_ = input->GetTouch(0);
   const eng::Vec3 p{touch_.position.x, touch_.position.y, 0.f};
   switch (touch_.phase) {
-    case eng::TouchPhase::Began:
+    case eng::TouchPhase::Began: {
       pressTime_ = 0;
       UpdatePosition(p);
       onBeganHandler.Invoke(p, pressTime_);
-      isTouchedRightSide = touch_.position.x > static_cast<float>(world().screenWidth / 2);
+      const int middle = world().screenWidth / 2;  // in whole pixels
+      isTouchedRightSide = touch_.position.x > static_cast<float>(middle);
       break;
+    }
     case eng::TouchPhase::Moved:
     case eng::TouchPhase::Stationary:
       UpdatePosition(p);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace audio_test {
 
 // A silent mono clip of the given length: playback logic only looks at the length.
 inline std::shared_ptr<eng::AudioClip> Clip(double seconds, std::string name = "clip") {
-  const auto n = static_cast<std::size_t>(seconds * eng::AudioClip::kSampleRate + 0.5);
+  const auto n = static_cast<std::size_t>(std::lround(seconds * eng::AudioClip::kSampleRate));
   return eng::AudioClip::FromFloat(std::move(name), std::vector<float>(n, 0.f));
 }
 

@@ -64,7 +64,7 @@ class CatalogueFixture : public testing_support::GameFixture {
   }
 
   // The data controller as the game scene makes it: configured, then woken.
-  game::DataController* MakeDataController(std::vector<std::string> folders,
+  game::DataController* MakeDataController(const std::vector<std::string>& folders,
                                            std::vector<eng::GameObject*> racks = {}) {
     eng::World::ConstructionScope scope(*world);
     auto* dc = world->CreateObject("DataController")->AddComponent<game::DataController>();

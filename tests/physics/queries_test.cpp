@@ -69,6 +69,7 @@ TEST_F(QueriesTest, RaycastFindsTheNearestAllowedHit) {
 TEST_F(QueriesTest, RaycastAllListsEveryHitNearestFirst) {
   auto hits = physics->RaycastAll({0.f, 0.f, 0.f}, {0.f, 0.f, -1.f});
   std::vector<std::string> names;
+  names.reserve(hits.size());
   for (auto& h : hits) names.push_back(h.gameObject->name());
   EXPECT_EQ(names, (std::vector<std::string>{"fog", "near", "far"}));
   EXPECT_TRUE(physics->RaycastAll({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}).empty());
@@ -105,6 +106,7 @@ TEST_F(QueriesTest, AStaticColliderMovedByGameCodeIsHitAtItsNewPlace) {
 TEST_F(QueriesTest, OverlapsReturnTouchedCollidersOnce) {
   auto names = [](const std::vector<eng::Collider*>& cs) {
     std::vector<std::string> out;
+    out.reserve(cs.size());
     for (auto* c : cs) out.push_back(c->gameObject()->name());
     std::sort(out.begin(), out.end());
     return out;

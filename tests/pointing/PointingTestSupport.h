@@ -1,6 +1,7 @@
 #pragma once
 // A small world for the pointing tests: physics, fingers, a main camera and test objects that
 // follow the look and tap protocol the game's objects follow.
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -88,7 +89,7 @@ class PointingScene : public testing_support::GameFixture {
   void Tap(eng::Vec2 px, float seconds) {
     input->FingerDown(0, px);
     world->Frame(kDt);
-    const int frames = static_cast<int>(seconds / kDt + 0.5f);
+    const long frames = std::lround(seconds / kDt);
     for (int i = 0; i < frames; ++i) world->Frame(kDt);
     input->FingerUp(0, px);
     world->Frame(kDt);

@@ -134,6 +134,7 @@ TEST_F(RackTest, GetProductDrawsFromEveryShelfAndKeepsTheRecordInStep) {
 
 TEST_F(RackTest, IdleRacksWriteNothingAndAMovedRackWritesItsPlace) {
   std::vector<Placed> placed;
+  placed.reserve(6);
   for (int i = 0; i < 6; ++i) placed.push_back({1 + i % 3, {static_cast<float>(2 * i), 0.f, -4.f}});
   WriteRacks(placed);
   Build();

@@ -43,6 +43,7 @@ TEST_F(AutomationTest, VisibleElementsDescribeWhatThePlayerSees) {
 
   const auto els = ui.VisibleElements();
   std::vector<std::string> seen;
+  seen.reserve(els.size());
   for (const ElementInfo& e : els) seen.push_back(e.name + ":" + e.kind + ":" + e.text);
   EXPECT_EQ(seen,
             (std::vector<std::string>{"Shop:Image:", "Buy:Button:Buy now", "Label:Text:Buy now",

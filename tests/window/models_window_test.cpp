@@ -94,7 +94,7 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
       if (g.group == group) out.push_back(g);
     return out;
   }
-  eng::GameObject* Put(std::shared_ptr<const eng::Mesh> mesh, Vec3 pos, eng::Material m = {},
+  eng::GameObject* Put(std::shared_ptr<const eng::Mesh> mesh, Vec3 pos, const eng::Material& m = {},
                        eng::GameObject* parent = nullptr, eng::Quat rot = eng::Identity()) {
     auto* g = world.CreateObject("Part", parent);
     g->localPosition = pos;

@@ -256,7 +256,7 @@ std::vector<std::uint8_t> Bubble(int n) {
     for (int x = 0; x < n; ++x) {
       const float dx = (x + 0.5f) / n - 0.5f, dy = (y + 0.5f) / n - 0.5f;
       const float d = std::sqrt(dx * dx + dy * dy);
-      auto* p = &px[static_cast<std::size_t>((y * n + x) * 4)];
+      auto* p = &px[(static_cast<std::size_t>(y) * n + x) * 4];
       p[0] = static_cast<std::uint8_t>(90 + 160 * (1 - y / float(n)));
       p[1] = static_cast<std::uint8_t>(120 + 100 * (x / float(n)));
       p[2] = 230;
@@ -270,8 +270,7 @@ struct Rgb {
 };
 
 Rgb At(const std::vector<std::uint8_t>& px, int w, float x, float y) {
-  const auto* p =
-      &px[static_cast<std::size_t>((static_cast<int>(y) * w + static_cast<int>(x)) * 4)];
+  const auto* p = &px[(static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)) * 4];
   return {p[0], p[1], p[2]};
 }
 
