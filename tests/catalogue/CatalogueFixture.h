@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/data/SaveSystem.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "support/GameFixture.h"

@@ -13,8 +13,8 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/scene/Outline.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "support/GameSession.h"
 
