@@ -10,7 +10,6 @@
 
 #include "content/models/ProductModels.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTestWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Camera.h"
@@ -19,6 +18,7 @@
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
+#include "support/RenderTestWindow.h"
 #include "window/RenderWindowTest.h"
 
 namespace {
