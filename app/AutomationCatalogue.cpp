@@ -3,9 +3,9 @@
 #include "app/GameApp.h"
 #include "content/catalogue/CatalogueAssets.h"
 #include "engine/core/World.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/data/JsonRecord.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 

@@ -9,7 +9,7 @@
 #include "game/ai/NavMeshUpdate.h"
 #include "game/data/Data.h"
 #include "game/data/SaveSystem.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

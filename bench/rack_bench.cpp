@@ -11,15 +11,15 @@
 #include "content/shelves/RackTemplates.h"
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/data/SaveSystem.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
-#include "tests/support/SaveFiles.h"
-#include "tests/support/TempDir.h"
+#include "support/SaveFiles.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "engine/core/World.h"
-#include "engine/render/RenderTestWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Camera.h"
@@ -22,6 +21,7 @@
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/scene/Textures.h"
+#include "support/RenderTestWindow.h"
 
 namespace {
 

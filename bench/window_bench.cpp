@@ -6,7 +6,7 @@
 
 #include "app/GameApp.h"
 #include "engine/platform/PrefStore.h"
-#include "tests/support/TempDir.h"
+#include "support/TempDir.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
 
 namespace content {
 

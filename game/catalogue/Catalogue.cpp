@@ -1,7 +1,7 @@
 #include "game/catalogue/Catalogue.h"
 
 #include "engine/core/Registry.h"
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
 
 namespace game {
 

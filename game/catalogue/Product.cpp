@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "game/shelves/DataController.h"
+#include "game/catalogue/ProductPriceData.h"
 
 namespace game {
 
@@ -15,11 +15,6 @@ constexpr std::array<const char*, kLicenseCount> kLicenseNames = {
     "license1",  "license2",  "license3",  "licence4",  "licence5",
     "licence6",  "licence7",  "licence8",  "licence9",  "licence10",
     "licence11", "licence12", "licence13", "licence14", "licence15"};
-
-ProductPriceData* PriceList() {
-  DataController* dc = DataController::Instance();
-  return dc ? &dc->productPriceData : nullptr;
-}
 
 }  // namespace
 
@@ -54,7 +49,7 @@ std::optional<LicenseName> LicenseNameFrom(std::string_view name) {
 float MyProduct::getPrice() {
   if (!canSell) return 0.f;
   if (myListId == -1) return marketPrice;
-  ProductPriceData* list = PriceList();
+  ProductPriceData* list = GamePriceList();
   // An index from another list (or none at all) sells at the market price rather than at a
   // stranger's price.
   if (!list || myListId < 0 || static_cast<std::size_t>(myListId) >= list->products.size())
@@ -65,7 +60,7 @@ float MyProduct::getPrice() {
 
 void MyProduct::LoadPrice() {
   if (!canSell) return;
-  ProductPriceData* list = PriceList();
+  ProductPriceData* list = GamePriceList();
   if (myListId == -1) {
     price = marketPrice;
     if (list) list->AddNew(*this);

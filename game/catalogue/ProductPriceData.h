@@ -42,4 +42,9 @@ struct ProductPriceData {
   const MyProduct* Find(const MyProduct& _product) const;
 };
 
+// The game's price list: the data controller's (asking makes one when the scene has none);
+// none without a world. Defined with the controller (shelves/), so that products, which sit
+// below the shelves, need not include it.
+ProductPriceData* GamePriceList();
+
 }  // namespace game

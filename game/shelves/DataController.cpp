@@ -16,6 +16,11 @@ std::size_t ShelfCount(const Rack& rack) {
 
 }  // namespace
 
+ProductPriceData* GamePriceList() {
+  DataController* dc = DataController::Instance();
+  return dc ? &dc->productPriceData : nullptr;
+}
+
 void DataController::Awake() {
   Register();
   // A second copy has just asked to be removed; only the registered one loads.

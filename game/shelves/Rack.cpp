@@ -4,9 +4,9 @@
 
 #include "engine/core/World.h"
 #include "game/ai/NavMeshUpdate.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameManager.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
 
 namespace game {

@@ -3,12 +3,12 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/player/Player.h"
 #include "game/pointing/TryOutLine.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Ticket.h"
 #include "game/stock/Box.h"

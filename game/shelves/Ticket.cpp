@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/TextMesh.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/coin/MoneyController.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
@@ -11,7 +12,6 @@
 #include "game/player/Player.h"
 #include "game/pointing/TryOutLine.h"
 #include "game/shelves/EnterPrices.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
 #include "game/ui/SelectableUI.h"
 

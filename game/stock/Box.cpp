@@ -1,7 +1,7 @@
 #include "game/stock/Box.h"
 
 #include "engine/core/World.h"
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
 
 namespace game {
 

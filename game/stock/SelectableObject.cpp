@@ -1,7 +1,6 @@
 #include "game/stock/SelectableObject.h"
 
 #include "engine/core/GameObject.h"
-#include "game/shelves/Shelf.h"
 #include "game/stock/Box.h"
 
 namespace game {
@@ -12,9 +11,9 @@ void SelectableObject::Awake() {
 
 // Shelves are told apart by identity: every rack has a "Shelf0", and by name a box held
 // between two racks would keep, or forget, the wrong one.
-void SelectableObject::OnShelf(Shelf* _shelf) { shelf = _shelf; }
+void SelectableObject::OnShelf(eng::Component* _shelf) { shelf = _shelf; }
 
-void SelectableObject::RemoveShelf(Shelf* _shelf) {
+void SelectableObject::RemoveShelf(eng::Component* _shelf) {
   if (shelf == _shelf) shelf = nullptr;
 }
 

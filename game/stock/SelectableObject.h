@@ -7,7 +7,6 @@
 namespace game {
 
 class Box;
-class Shelf;
 
 class SelectableObject : public eng::ComponentT<SelectableObject> {
  public:
@@ -15,14 +14,16 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
 
   Box* box = nullptr;
   bool canOpenClose = true;  // the box has a lid; a box without one counts as always open
-  Shelf* shelf = nullptr;    // the shelf the player looks at while holding this box
+  // The shelf the player looks at while holding this box. Shelves sit above the stock, so the
+  // box keeps it as a bare component: it only tells shelves apart.
+  eng::Component* shelf = nullptr;
 
   bool isBoxOpen() const { return isBoxOpen_; }
   // The open/close button: opens a closed lid, closes an open one.
   void InvokeOpen() { isBoxOpen_ = !isBoxOpen_; }
   // Called by a shelf while the player, holding this box, looks at it, and when the look ends.
-  void OnShelf(Shelf* _shelf);
-  void RemoveShelf(Shelf* _shelf);
+  void OnShelf(eng::Component* _shelf);
+  void RemoveShelf(eng::Component* _shelf);
 
   void Awake() override;
   void RemapRefs(const eng::CloneMap& m) override;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "engine/core/World.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "support/GameFixture.h"

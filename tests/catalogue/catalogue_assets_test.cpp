@@ -9,7 +9,7 @@
 #include "engine/core/Picture.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/shelves/Rack.h"
 #include "support/GameFixture.h"
 

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/data/JsonRecord.h"
 #include "game/shelves/DataController.h"
-#include "game/shelves/ProductBehaviour.h"
 #include "game/shelves/Shelf.h"
 #include "support/GameSession.h"
 #include "support/SaveFiles.h"

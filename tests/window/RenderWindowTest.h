@@ -8,9 +8,9 @@
 
 #include "engine/core/Picture.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTestWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
+#include "support/RenderTestWindow.h"
 
 namespace testing_support {
 

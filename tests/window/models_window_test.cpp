@@ -15,7 +15,6 @@
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/models/ProductModels.h"
 #include "engine/core/World.h"
-#include "engine/render/RenderTestWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Camera.h"
@@ -25,7 +24,8 @@
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
 #include "game/catalogue/Catalogue.h"
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
+#include "support/RenderTestWindow.h"
 #include "window/RenderWindowTest.h"
 
 namespace {

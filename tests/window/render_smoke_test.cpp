@@ -6,7 +6,6 @@
 #include <string>
 
 #include "engine/core/World.h"
-#include "engine/render/RenderTestWindow.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screenshot.h"
 #include "engine/scene/Camera.h"
@@ -17,6 +16,7 @@
 #include "engine/scene/SkySettings.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/window/Window.h"
+#include "support/RenderTestWindow.h"
 #include "window/RenderWindowTest.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shelves/ProductBehaviour.h"
+#include "game/catalogue/ProductBehaviour.h"
 
 #include <algorithm>
 
@@ -6,9 +6,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshRenderer.h"
 #include "game/audio/AudioManager.h"
+#include "game/catalogue/ProductPriceData.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
-#include "game/shelves/DataController.h"
 
 namespace game {
 
@@ -75,8 +75,8 @@ void ProductBehaviour::RemapRefs(const eng::CloneMap& m) {
 }
 
 void ProductBehaviour::UpdatePrice() {
-  if (DataController* dc = DataController::Instance())
-    product.myListId = dc->productPriceData.GetListId(product);
+  if (ProductPriceData* list = GamePriceList())
+    product.myListId = list->GetListId(product);
   else
     product.myListId = -1;
   product.LoadPrice();

@@ -1,4 +1,4 @@
-#include "engine/render/RenderTestWindow.h"
+#include "support/RenderTestWindow.h"
 
 #include <SDL.h>
 
