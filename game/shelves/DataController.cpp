@@ -25,7 +25,7 @@ void DataController::Awake() {
 
 void DataController::Load() {
   productDatasAll.Load(world().registry);
-  productPriceData.Load();
+  productPriceData.Load(&productDatasAll);
 
   saveSystem = std::make_unique<SaveSystem>();
   saveSystem->SetFile(fileName);
