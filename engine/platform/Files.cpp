@@ -46,8 +46,13 @@ constexpr std::string_view kTempAlphabet =
 constexpr std::size_t kTempChars = 6;
 
 std::string TemporaryName(const std::string& path) {
-  thread_local std::mt19937_64 rng(std::random_device{}() ^
-                                   (static_cast<std::uint64_t>(::getpid()) << 32));
+  // Seeded again in a forked child, which would otherwise draw its parent's names.
+  thread_local pid_t seededFor = 0;
+  thread_local std::mt19937_64 rng;
+  if (seededFor != ::getpid()) {
+    seededFor = ::getpid();
+    rng.seed(std::random_device{}() ^ (static_cast<std::uint64_t>(seededFor) << 32));
+  }
   std::string name = path + ".";
   for (std::size_t i = 0; i < kTempChars; ++i) name += kTempAlphabet[rng() % kTempAlphabet.size()];
   return name + ".tmp";
@@ -76,7 +81,13 @@ bool SyncFolderOf(const std::string& path, int* err) {
 }
 
 ReadResult ReadInto(const std::string& path, std::string* out, int* err) {
-  // Non-blocking, so that a pipe in a file's place cannot hold start-up; regular files ignore it.
+  // What is no regular file is not even opened (opening a device can do things).
+  struct stat pre;
+  if (::stat(path.c_str(), &pre) == 0 && !S_ISREG(pre.st_mode)) {
+    *err = S_ISDIR(pre.st_mode) ? EISDIR : EINVAL;
+    return ReadResult::unusable;
+  }
+  // Non-blocking, so that a pipe put there since cannot hold start-up; regular files ignore it.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *err = errno;
