@@ -299,10 +299,38 @@ std::string ToJsonLine(const T& record) {
   return out;
 }
 
-// Parses one line into a record made with its defaults. Empty when the line is not a JSON object
-// or holds a number that does not fit its member.
+// Records nest a few levels deep (a rack, its shelves, their products, a position).
+inline constexpr int kMaxJsonDepth = 32;
+
+// True when brackets outside strings nest deeper than `limit`: refused before the parser builds
+// them, since a line of 16 MiB of "[" would take it seconds and a gigabyte.
+inline bool NestsDeeperThan(std::string_view line, int limit) {
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (char c : line) {
+    if (inString) {
+      if (escaped)
+        escaped = false;
+      else if (c == '\\')
+        escaped = true;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return true;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return false;
+}
+
+// Parses one line into a record made with its defaults. Empty when the line is not a JSON object,
+// nests deeper than any record or holds a number that does not fit its member.
 template <class T>
 std::optional<T> FromJsonLine(const std::string& line) {
+  if (NestsDeeperThan(line, kMaxJsonDepth)) return std::nullopt;
   Json j = Json::parse(line, nullptr, /*allow_exceptions=*/false);
   if (!j.is_object()) return std::nullopt;
   T record{};

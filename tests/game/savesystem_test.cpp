@@ -276,6 +276,15 @@ TEST_F(SaveSystemTest, DamagedInputsTable) {
        R"({"price":null,"id":"7","name":5,"pos":3})",
        {line([](Sample&) {})},
        false},
+      {"nested deeper than any record",
+       "{\"inner\":[{\"n\":1}],\"name\":\"[[[[\"}\n{\"counts\":" + std::string(40, '[') +
+           std::string(40, ']') + "}\n{\"id\":5}",
+       {line([](Sample& r) {
+          r.inner = {{1}};
+          r.name = "[[[[";
+        }),
+        line([](Sample& r) { r.id = 5; })},
+       true},
       {"invalid UTF-8 in the file",
        "{\"name\":\"caf\xe9\"}\n{\"id\":3}",
        {line([](Sample& r) { r.id = 3; })},
