@@ -153,6 +153,10 @@ TEST_F(PriceListTest, APriceThatIsNoPriceLoadsAsTheMarketPrice) {
   EXPECT_FLOAT_EQ(list[4].price, 0.01f) << "a low price is still a price";
   game::ProductBehaviour* shoe = Spawn(tmpl);
   EXPECT_FLOAT_EQ(shoe->product.getPrice(), 20.f);  // its ticket shows
+  dc->Save();
+  const auto lines = SaveLines(JsonFileNames::productList);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_FLOAT_EQ(game::FromJsonLine<game::MyProduct>(lines[2])->price, 20.f);
 }
 
 TEST_F(PriceListTest, AMissingFileGivesAnEmptyList) {
