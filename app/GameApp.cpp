@@ -25,6 +25,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/ui/UiSystem.h"
+#include "game/data/SaveSystem.h"
 
 namespace app {
 
@@ -59,6 +60,24 @@ bool GameApp::Init(const Options& options, std::string* error) {
   if (!eng::files::CreateDirectories(folder, &why)) {
     *error = "cannot use the data folder: " + why;
     return false;
+  }
+  // Two copies on one folder would overwrite each other's saves. The kernel drops the lock when
+  // the process ends, however it ends, so a killed game never leaves the folder locked.
+  folderLock_ = std::make_unique<eng::files::FileLock>();
+  switch (folderLock_->Acquire(folder + "/" + kLockFileName, &why)) {
+    case eng::files::FileLock::Result::held:
+      // Only now can no other copy be writing: what a killed write left behind can go.
+      game::SaveSystem::RemoveLeftoverTemporaries(folder + "/Resources/Saves/");
+      break;
+    case eng::files::FileLock::Result::taken:
+      *error = "the data folder '" + folder +
+               "' is in use by another copy of the game; close it first, or choose another "
+               "folder with --data-dir";
+      return false;
+    case eng::files::FileLock::Result::unavailable:
+      // A folder that cannot hold a lock file (read-only) cannot take saves either.
+      std::fprintf(stderr, "sole-trader: %s; going on without a lock on the folder\n", why.c_str());
+      break;
   }
   std::string notice;
   prefs_ = eng::PrefStore::Open(folder + "/prefs.db", &notice);

@@ -17,6 +17,9 @@ class AudioSystem;
 namespace ui {
 class UiSystem;
 }
+namespace files {
+class FileLock;
+}
 }  // namespace eng
 
 namespace app {
@@ -33,7 +36,8 @@ class GameApp {
   GameApp& operator=(const GameApp&) = delete;
 
   // Opens the data folder and the stored values, builds the scenes and loads the first one.
-  // False with a message when the game cannot start (a bad config file, an unusable folder).
+  // False with a message when the game cannot start (a bad config file, an unusable folder, a
+  // folder another copy of the game is using).
   bool Init(const Options& options, std::string* error);
 
   // One frame of `dt` seconds; drawn when there is a window.
@@ -62,9 +66,13 @@ class GameApp {
   bool hasWindow() const { return presenter_ != nullptr; }
 
   static constexpr float kFixedFrame = 1.f / 60.f;
+  // In the data folder, held while the game runs.
+  static constexpr const char* kLockFileName = "sole-trader.lock";
 
  private:
   Options options_;
+  // Held for the whole run, and released last: one copy of the game per data folder.
+  std::unique_ptr<eng::files::FileLock> folderLock_;
   std::unique_ptr<eng::PrefStore> prefs_;
   std::unique_ptr<eng::World> world_;
   std::unique_ptr<eng::Input> input_;

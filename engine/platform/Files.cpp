@@ -1,13 +1,16 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
 
 namespace eng::files {
@@ -37,35 +40,86 @@ int WriteFully(int fd, std::string_view data) {
   return 0;
 }
 
-bool ReadAllInto(const std::string& path, std::string* out, int* err) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+// The six characters of a temporary's name.
+constexpr std::string_view kTempAlphabet =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::size_t kTempChars = 6;
+
+std::string TemporaryName(const std::string& path) {
+  // Seeded again in a forked child, which would otherwise draw its parent's names.
+  thread_local pid_t seededFor = 0;
+  thread_local std::mt19937_64 rng;
+  if (seededFor != ::getpid()) {
+    seededFor = ::getpid();
+    rng.seed(std::random_device{}() ^ (static_cast<std::uint64_t>(seededFor) << 32));
+  }
+  std::string name = path + ".";
+  for (std::size_t i = 0; i < kTempChars; ++i) name += kTempAlphabet[rng() % kTempAlphabet.size()];
+  return name + ".tmp";
+}
+
+bool IsTemporaryOf(std::string_view file, std::string_view name) {
+  if (file.size() <= name.size() || file.substr(0, name.size()) != name) return false;
+  std::string_view rest = file.substr(name.size());
+  if (rest == ".tmp") return true;
+  if (rest.size() != 1 + kTempChars + 4 || rest[0] != '.' || rest.substr(1 + kTempChars) != ".tmp")
+    return false;
+  for (char c : rest.substr(1, kTempChars))
+    if (kTempAlphabet.find(c) == std::string_view::npos) return false;
+  return true;
+}
+
+bool SyncFolderOf(const std::string& path, int* err) {
+  const int dfd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dfd < 0 || ::fsync(dfd) != 0) {
+    *err = errno;
+    if (dfd >= 0) ::close(dfd);
+    return false;
+  }
+  ::close(dfd);
+  return true;
+}
+
+ReadResult ReadInto(const std::string& path, std::string* out, int* err) {
+  // What is no regular file is not even opened (opening a device can do things).
+  struct stat pre;
+  if (::stat(path.c_str(), &pre) == 0 && !S_ISREG(pre.st_mode)) {
+    *err = S_ISDIR(pre.st_mode) ? EISDIR : EINVAL;
+    return ReadResult::unusable;
+  }
+  // Non-blocking, so that a pipe put there since cannot hold start-up; regular files ignore it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     *err = errno;
-    return false;
+    return errno == ENOENT ? ReadResult::missing : ReadResult::unusable;
   }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-    *err = errno;
-    if (S_ISDIR(st.st_mode)) *err = EISDIR;
+  auto unusable = [&](int e) {
+    *err = e;
     ::close(fd);
-    return false;
-  }
+    return ReadResult::unusable;
+  };
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return unusable(errno);
+  if (S_ISDIR(st.st_mode)) return unusable(EISDIR);
+  if (!S_ISREG(st.st_mode)) return unusable(EINVAL);
+  if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > kMaxReadBytes)
+    return unusable(EFBIG);
   out->clear();
-  if (S_ISREG(st.st_mode) && st.st_size > 0) out->reserve(static_cast<size_t>(st.st_size));
+  out->reserve(static_cast<size_t>(st.st_size));
   char buf[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n == 0) break;
     if (n < 0) {
       if (errno == EINTR) continue;
-      *err = errno;
-      ::close(fd);
-      return false;
+      return unusable(errno);
     }
+    // A file that grows while it is read is held to the same limit.
+    if (out->size() + static_cast<size_t>(n) > kMaxReadBytes) return unusable(EFBIG);
     out->append(buf, static_cast<size_t>(n));
   }
   ::close(fd);
-  return true;
+  return ReadResult::ok;
 }
 
 }  // namespace
@@ -92,10 +146,22 @@ bool CreateDirectories(const std::string& path, std::string* error) {
   return false;
 }
 
+ReadResult Read(const std::string& path, std::string* content, std::string* error) {
+  int err = 0;
+  const ReadResult r = ReadInto(path, content, &err);
+  if (r == ReadResult::ok || !error) return r;
+  if (err == EINVAL)
+    *error = "'" + path + "' is not a regular file";
+  else if (err == EFBIG)
+    *error = "'" + path + "' is larger than any file the game writes";
+  else
+    SetError(error, "cannot read", path, err);
+  return r;
+}
+
 std::optional<std::string> ReadAll(const std::string& path) {
   std::string content;
-  int err = 0;
-  if (!ReadAllInto(path, &content, &err)) return std::nullopt;
+  if (Read(path, &content) != ReadResult::ok) return std::nullopt;
   return content;
 }
 
@@ -115,13 +181,18 @@ std::optional<std::vector<std::string>> ReadLines(const std::string& path) {
 }
 
 bool WriteAtomic(const std::string& path, std::string_view content, std::string* error) {
-  const std::string tmp = path + ".tmp";
   struct stat old;
   const bool hadOld = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
 
-  // O_EXCL is not used: a temporary left by a crash must not block every later save. A folder or
-  // anything else in the way makes open fail, and is then left alone.
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // A name of its own, created exclusively: a second writer on the folder, or a temporary left
+  // by a crash, is never written into or renamed by this one.
+  std::string tmp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    tmp = TemporaryName(path);
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    if (fd < 0 && errno != EEXIST) break;
+  }
   if (fd < 0) {
     SetError(error, "cannot write", path, errno);
     return false;
@@ -140,25 +211,17 @@ bool WriteAtomic(const std::string& path, std::string_view content, std::string*
   if (::rename(tmp.c_str(), path.c_str()) != 0) return fail(errno, false);
 
   // The rename itself is only durable once the folder entry is on disk.
-  const std::string folder = FolderOf(path);
-  const int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dfd < 0 || ::fsync(dfd) != 0) {
-    const int err = errno;
-    if (dfd >= 0) ::close(dfd);
+  int err = 0;
+  if (!SyncFolderOf(path, &err)) {
     SetError(error, "cannot sync folder of", path, err);
     return false;
   }
-  ::close(dfd);
   return true;
 }
 
 bool CopyFile(const std::string& from, const std::string& to, std::string* error) {
   std::string content;
-  int err = 0;
-  if (!ReadAllInto(from, &content, &err)) {
-    SetError(error, "cannot read", from, err);
-    return false;
-  }
+  if (Read(from, &content, error) != ReadResult::ok) return false;
   return WriteAtomic(to, content, error);
 }
 
@@ -167,6 +230,70 @@ bool RemoveFile(const std::string& path) {
   if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT;
   if (S_ISDIR(st.st_mode)) return false;
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+bool RenameNoReplace(const std::string& from, const std::string& to, std::string* error) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno != EINVAL && errno != ENOSYS) {
+      SetError(error, "cannot move '" + from + "' to", to, errno);
+      return false;
+    }
+    // A file system without RENAME_NOREPLACE: check first (the folder is the game's alone).
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) {
+      SetError(error, "cannot move '" + from + "' to", to, EEXIST);
+      return false;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+      SetError(error, "cannot move '" + from + "' to", to, errno);
+      return false;
+    }
+  }
+  int err = 0;
+  if (!SyncFolderOf(to, &err)) {
+    SetError(error, "cannot sync folder of", to, err);
+    return false;
+  }
+  return true;
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, const std::vector<std::string>& names) {
+  int removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string file = entry.path().filename().string();
+    bool ours = false;
+    for (const auto& n : names) ours = ours || IsTemporaryOf(file, n);
+    std::error_code typeEc;
+    if (!ours || !entry.is_regular_file(typeEc) || entry.is_symlink(typeEc)) continue;
+    if (::unlink(entry.path().c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+FileLock::Result FileLock::Acquire(const std::string& path, std::string* error) {
+  if (fd_ >= 0) return Result::held;
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  // A read-only folder may still hold the file; a lock needs no write access.
+  if (fd < 0) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) {
+    SetError(error, "cannot open the lock file", path, errno);
+    return Result::unavailable;
+  }
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    const int err = errno;
+    ::close(fd);
+    if (err == EWOULDBLOCK) return Result::taken;
+    SetError(error, "cannot lock", path, err);
+    return Result::unavailable;
+  }
+  fd_ = fd;
+  return Result::held;
 }
 
 }  // namespace eng::files

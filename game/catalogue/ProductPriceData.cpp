@@ -1,5 +1,9 @@
 #include "game/catalogue/ProductPriceData.h"
 
+#include <cmath>
+
+#include "game/catalogue/Catalogue.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameActions.h"
 
 namespace game {
@@ -12,13 +16,24 @@ std::unique_ptr<SaveSystem> OpenFile(JsonFileNames name) {
   return s;
 }
 
+bool IsPrice(float p) { return std::isfinite(p) && p > 0.f; }
+
 }  // namespace
 
-void ProductPriceData::Load() {
+void ProductPriceData::Load(const ProductDatasAll* catalogue) {
   saveSystem = OpenFile(fileName);
   data = saveSystem->LoadLineData();
   // Damaged lines are skipped (and the file kept aside) by the reader.
-  for (auto& p : saveSystem->LoadRecords<MyProduct>()) products.push_back(std::move(p));
+  for (auto& p : saveSystem->LoadRecords<MyProduct>()) {
+    if (!IsPrice(p.price)) {
+      const ProductBehaviour* known = catalogue ? catalogue->FindAll(p) : nullptr;
+      if (known && IsPrice(known->product.marketPrice))
+        p.price = known->product.marketPrice;
+      else if (IsPrice(p.marketPrice))
+        p.price = p.marketPrice;
+    }
+    products.push_back(std::move(p));
+  }
 }
 
 void ProductPriceData::AddNew(const MyProduct& _product) {

@@ -10,6 +10,8 @@
 
 namespace game {
 
+struct ProductDatasAll;
+
 struct ProductPriceData {
   JsonFileNames fileName = JsonFileNames::productList;
   std::vector<MyProduct> products;
@@ -28,7 +30,10 @@ struct ProductPriceData {
     return *this;
   }
 
-  void Load();
+  // Reads the list. A selling price that is not a finite positive number (0, below 0, null)
+  // loads as the product's market price in `catalogue` (else the entry's own), so that its
+  // ticket shows and the player can set it again.
+  void Load(const ProductDatasAll* catalogue = nullptr);
   void AddNew(const MyProduct& _product);
   // -1 when not for sale or not listed.
   int GetListId(const MyProduct& _product) const;

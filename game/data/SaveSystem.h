@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "game/data/JsonRecord.h"
@@ -42,24 +43,38 @@ class SaveSystem : public OnLoad {
     WriteContent(content);
   }
 
-  // Every line of the file without line ends; empty when the file cannot be read.
+  // Every line of the file that is not blank, without line ends; empty when the file is missing
+  // or cannot be read.
   std::vector<std::string> LoadLineData() const;
 
-  // Reads every line as a record. A line that is not a JSON object is skipped and the file is
-  // kept as "<file>.damaged" before anything rewrites it.
+  // Reads every line as a record; blank lines are skipped. A damaged line (not a JSON object, or
+  // a number that does not fit its member) is skipped too: the file is first kept as a numbered
+  // copy ("<file>.damaged", ".damaged.1", ... ".damaged.4") and then rewritten with the records
+  // that were read. A file that is no regular file, or larger than any shop's, is moved to such a
+  // name and reads as empty. While a damaged file could not be kept, nothing replaces it.
   template <class T>
   std::vector<T> LoadRecords() {
     std::vector<T> out;
+    std::string content;
+    if (!ReadForLoad(&content)) return out;
     bool damaged = false;
-    for (const auto& line : LoadLineData()) {
+    ForEachLine(content, [&](const std::string& line) {
       if (auto r = FromJsonLine<T>(line))
         out.push_back(std::move(*r));
       else
         damaged = true;
-    }
-    if (damaged) KeepDamagedCopy();
+    });
+    if (damaged && KeepDamagedCopy(std::move(content))) SaveData(out);
     return out;
   }
+
+  // How many damaged copies a file keeps; a further damage replaces the oldest of them.
+  static constexpr int kDamagedCopies = 5;
+  // "<file>.damaged" for n = 0, else "<file>.damaged.<n>".
+  std::string DamagedPath(int n) const;
+
+  // Removes the temporaries a killed write left in `saveFolder` (with the data folder locked).
+  static void RemoveLeftoverTemporaries(const std::string& saveFolder);
 
   const std::string& SaveFolder() const { return folder_; }
   const std::string& fileName() const { return fileName_; }
@@ -78,8 +93,36 @@ class SaveSystem : public OnLoad {
   static void CreateEmptyFile(JsonFileNames f);
 
  private:
+  // Calls f with every non-blank line, without its line end.
+  template <class F>
+  static void ForEachLine(std::string_view content, F&& f) {
+    std::string line;
+    while (!content.empty()) {
+      const std::size_t nl = content.find('\n');
+      std::string_view l = content.substr(0, nl);
+      content = nl == std::string_view::npos ? std::string_view() : content.substr(nl + 1);
+      if (l.find_first_not_of(" \t\r") == std::string_view::npos) continue;
+      if (l.back() == '\r') l.remove_suffix(1);
+      line.assign(l);
+      f(line);
+    }
+  }
+
   void WriteContent(const std::string& content);
-  void KeepDamagedCopy();
+  // The file's content, false when there is none to read; moves an unusable file aside.
+  bool ReadForLoad(std::string* content);
+  // True once `content` is safe on disk as a damaged copy.
+  bool KeepDamagedCopy(std::string content);
+  // True once the file is moved to a damaged copy's name.
+  bool MoveAside();
+  // Keeps what a failed KeepDamagedCopy or MoveAside could not; true when nothing is left to do.
+  bool KeepPendingDamage();
+  // The copy name to use next: the first free one, else the oldest copy that is a file.
+  std::string NextDamagedPath(bool* replaces) const;
+
+  enum class Pending { none, copy, move };
+  Pending pending_ = Pending::none;
+  std::string pendingContent_;
 
   std::string folder_;
   std::string fileName_;

@@ -30,7 +30,7 @@ void DataController::Awake() {
 
 void DataController::Load() {
   productDatasAll.Load(world().registry);
-  productPriceData.Load();
+  productPriceData.Load(&productDatasAll);
 
   saveSystem = std::make_unique<SaveSystem>();
   saveSystem->SetFile(fileName);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "game/data/JsonRecord.h"
 #include "tests/catalogue/CatalogueFixture.h"
@@ -137,6 +139,47 @@ TEST_F(DataControllerTest, DamagedLinesAreSkippedAndTheOthersKeepTheirOwnLines) 
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_FLOAT_EQ(game::FromJsonLine<StandData>(lines[0])->position.x, 1.f);
   EXPECT_FLOAT_EQ(game::FromJsonLine<StandData>(lines[1])->position.x, 5.f);
+}
+
+TEST_F(DataControllerTest, AWholeNumberWrittenWithAFractionKeepsItsRack) {
+  std::string line = game::ToJsonLine(Stand(2, 0, 1.f, {{sneaker}, {}, {}}));
+  line.replace(line.find("\"standId\":2"), 11, "\"standId\":2.0");
+  line.replace(line.find("\"keyId\":0"), 9, "\"keyId\":0.0");
+  WriteRawSave(SaveFolder(), JsonFileNames::dataController, line + "\n");
+  game::DataController* dc = Load();
+  ASSERT_EQ(dc->insideShopRack.size(), 1u);
+  EXPECT_EQ(dc->insideShopRack[0]->standData.standId, 2);
+  EXPECT_FALSE(dc->insideShopRack[0]->shelves[0]->isEmpty());
+  EXPECT_FALSE(std::filesystem::exists(SaveFolder() + "dataController.json.damaged"));
+  dc->Save();
+  EXPECT_EQ(game::FromJsonLine<StandData>(SaveLines(JsonFileNames::dataController)[0])->standId, 2);
+}
+
+TEST_F(DataControllerTest, ADamagedLineWhoseCopyCannotBeKeptStaysInTheFile) {
+  const std::string content = game::ToJsonLine(Stand(1, 0, 1.f, {{}, {}})) +
+                              "\n{\"standId\":99999999999}\n" +
+                              game::ToJsonLine(Stand(2, 2, 3.f, {{}, {}, {}})) + "\n";
+  WriteRawSave(SaveFolder(), JsonFileNames::dataController, content);
+  for (int n = 0; n < game::SaveSystem::kDamagedCopies; ++n)
+    std::filesystem::create_directory(SaveFolder() + "dataController.json.damaged" +
+                                      (n ? "." + std::to_string(n) : std::string()));
+  game::DataController* dc = Load();
+  // The game plays with the lines it could read; the file keeps all three.
+  ASSERT_EQ(dc->insideShopRack.size(), 2u);
+  EXPECT_EQ(testing_support::ReadSave(SaveFolder(), JsonFileNames::dataController), content);
+  dc->insideShopRack[1]->gameObject()->SetPosition({5.f, 0.f, 0.f});
+  world->Step(1.f / 60.f);
+  EXPECT_EQ(testing_support::ReadSave(SaveFolder(), JsonFileNames::dataController), content);
+
+  // Once a copy can be kept, the next save keeps it and then writes.
+  std::filesystem::remove(SaveFolder() + "dataController.json.damaged.2");
+  dc->insideShopRack[1]->gameObject()->SetPosition({6.f, 0.f, 0.f});
+  world->Step(1.f);  // a moving rack saves at most every so often
+  std::ifstream copy(SaveFolder() + "dataController.json.damaged.2", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(copy), {}), content);
+  const auto lines = SaveLines(JsonFileNames::dataController);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_FLOAT_EQ(game::FromJsonLine<StandData>(lines[1])->position.x, 6.f);
 }
 
 TEST_F(DataControllerTest, NoFileMeansNoRacksAndARecordOutsideTheListWritesNothing) {

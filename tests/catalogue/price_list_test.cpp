@@ -131,6 +131,36 @@ TEST_F(PriceListTest, DamagedLinesAreSkippedAndTheFileKeptAside) {
   EXPECT_TRUE(std::filesystem::exists(SaveFolder() + "productList.json.damaged"));
 }
 
+TEST_F(PriceListTest, APriceThatIsNoPriceLoadsAsTheMarketPrice) {
+  game::MyProduct sneaker = ProductRecord(1, "Sneaker", 20.f);
+  game::MyProduct gone = ProductRecord(7, "Retired Clog", 15.f);
+  auto withPrice = [](game::MyProduct p, const std::string& price) {
+    std::string line = game::ToJsonLine(p);
+    const auto at = line.find("\"price\":") + 8;
+    line.replace(at, line.find(',', at) - at, price);
+    return line + "\n";
+  };
+  // The catalogue's market price, not the line's own: the line may be as wrong as its price.
+  game::MyProduct stale = sneaker;
+  stale.marketPrice = -1.f;
+  WriteRawSave(SaveFolder(), JsonFileNames::productList,
+               withPrice(stale, "0") + withPrice(stale, "-3.5") + withPrice(stale, "null") +
+                   withPrice(gone, "0") + withPrice(sneaker, "0.01"));
+  auto* tmpl = AddTemplate<game::Shoe>("Shoes", sneaker);
+  auto* dc = MakeDataController({"Shoes"});
+  const auto& list = dc->productPriceData.products;
+  ASSERT_EQ(list.size(), 5u);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_FLOAT_EQ(list[i].price, 20.f) << i;
+  EXPECT_FLOAT_EQ(list[3].price, 15.f) << "not in the catalogue: its own market price";
+  EXPECT_FLOAT_EQ(list[4].price, 0.01f) << "a low price is still a price";
+  game::ProductBehaviour* shoe = Spawn(tmpl);
+  EXPECT_FLOAT_EQ(shoe->product.getPrice(), 20.f);  // its ticket shows
+  dc->Save();
+  const auto lines = SaveLines(JsonFileNames::productList);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_FLOAT_EQ(game::FromJsonLine<game::MyProduct>(lines[2])->price, 20.f);
+}
+
 TEST_F(PriceListTest, AMissingFileGivesAnEmptyList) {
   std::filesystem::remove(SaveFolder() + "productList.json");
   auto* dc = MakeDataController({});

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,11 +68,6 @@ struct BlockedWrite {
 TEST_F(Files, WriteAtomicThatCannotHappenLeavesEverythingAsItWas) {
   const std::vector<BlockedWrite> cases = {
       {"folder missing", "missing/save.json", [](const std::string&) {}},
-      {"temporary name taken by a folder", "save.json",
-       [](const std::string& p) {
-         ASSERT_TRUE(files::WriteAtomic(p, "old content"));
-         ASSERT_TRUE(files::CreateDirectories(p + ".tmp"));
-       }},
       {"target is a folder", "savedir",
        [](const std::string& p) { ASSERT_TRUE(files::CreateDirectories(p)); }},
       {"parent is a file", "plain/save.json",
@@ -153,6 +152,113 @@ TEST_F(Files, CreateDirectoriesAndRemoveFile) {
   EXPECT_TRUE(files::RemoveFile(P("file"))) << "already gone counts";
   EXPECT_FALSE(files::RemoveFile(nested)) << "folders are not files";
   EXPECT_TRUE(files::IsDirectory(nested));
+}
+
+TEST_F(Files, EveryWriteHasATemporaryOfItsOwn) {
+  const std::string path = P("save.json");
+  // What an older game or a crash left under the fixed name neither blocks a write nor is
+  // touched by it.
+  ASSERT_TRUE(files::CreateDirectories(path + ".tmp"));
+  std::string error;
+  ASSERT_TRUE(files::WriteAtomic(path, "old content", &error)) << error;
+  EXPECT_TRUE(files::IsDirectory(path + ".tmp"));
+
+  // Two writers on one file: every write succeeds and the file is always one whole version.
+  const std::string a(4000, 'a'), b(6000, 'b');
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    bool ok = true;
+    for (int i = 0; i < 300; ++i) ok = files::WriteAtomic(path, b) && ok;
+    ::_exit(ok ? 0 : 1);
+  }
+  int failures = 0, torn = 0;
+  for (int i = 0; i < 300; ++i) {
+    if (!files::WriteAtomic(path, a)) ++failures;
+    const auto now = files::ReadAll(path);
+    if (!now || (*now != a && *now != b)) ++torn;
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other writer failed";
+  EXPECT_EQ(failures, 0);
+  EXPECT_EQ(torn, 0);
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir_))
+    left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"save.json", "save.json.tmp"}));
+}
+
+TEST_F(Files, OnlyRegularFilesWithinTheLimitAreRead) {
+  ASSERT_EQ(::mkfifo(P("pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/zero", P("zero").c_str()), 0);
+  ASSERT_TRUE(files::WriteAtomic(P("small"), "ok"));
+  ASSERT_EQ(::symlink(P("small").c_str(), P("link").c_str()), 0);
+  // Sparse: the size is what counts, not the blocks.
+  ASSERT_TRUE(files::WriteAtomic(P("big"), ""));
+  std::filesystem::resize_file(P("big"), files::kMaxReadBytes + 1);
+  ASSERT_TRUE(files::WriteAtomic(P("limit"), ""));
+  std::filesystem::resize_file(P("limit"), files::kMaxReadBytes);
+
+  struct Case {
+    std::string name;
+    files::ReadResult want;
+  };
+  for (const Case& c : std::vector<Case>{{"pipe", files::ReadResult::unusable},
+                                         {"zero", files::ReadResult::unusable},
+                                         {"big", files::ReadResult::unusable},
+                                         {"", files::ReadResult::unusable},  // the folder
+                                         {"missing", files::ReadResult::missing},
+                                         {"link", files::ReadResult::ok},
+                                         {"limit", files::ReadResult::ok}}) {
+    std::string content, error;
+    EXPECT_EQ(files::Read(P(c.name), &content, &error), c.want) << c.name;
+    if (c.want == files::ReadResult::unusable) {
+      EXPECT_NE(error.find(P(c.name)), std::string::npos) << error;
+      EXPECT_EQ(files::ReadAll(P(c.name)), std::nullopt) << c.name;
+    }
+  }
+  EXPECT_EQ(files::ReadAll(P("link")), "ok");
+  EXPECT_EQ(files::ReadAll(P("limit"))->size(), files::kMaxReadBytes);
+}
+
+TEST_F(Files, LeftoverTemporariesAreRemovedByTheirExactName) {
+  const std::vector<std::string> gone = {"save.json.tmp", "save.json.Ab3xY9.tmp",
+                                         "save.json.damaged.1.zzzzzz.tmp"};
+  const std::vector<std::string> kept = {"save.json",
+                                         "other.json.Ab3xY9.tmp",
+                                         "save.json.Ab3xY.tmp",
+                                         "save.json.Ab3xY9_.tmp",
+                                         "save.json.Ab-xY9.tmp",
+                                         "notes.tmp",
+                                         "save.json.Ab3xY9.tmp.bak"};
+  for (const auto& n : gone) ASSERT_TRUE(files::WriteAtomic(P(n), "x"));
+  for (const auto& n : kept) ASSERT_TRUE(files::WriteAtomic(P(n), "x"));
+  // A folder of that name is not a temporary the game wrote.
+  ASSERT_TRUE(files::CreateDirectories(P("save.json.Folder.tmp")));
+  EXPECT_EQ(files::RemoveLeftoverTemporaries(dir_, {"save.json", "save.json.damaged.1"}),
+            static_cast<int>(gone.size()));
+  for (const auto& n : gone) EXPECT_FALSE(files::Exists(P(n))) << n;
+  for (const auto& n : kept) EXPECT_TRUE(files::Exists(P(n))) << n;
+  EXPECT_TRUE(files::IsDirectory(P("save.json.Folder.tmp")));
+  EXPECT_EQ(files::RemoveLeftoverTemporaries(P("missing"), {"save.json"}), 0);
+}
+
+TEST_F(Files, AFileLockIsHeldOnceAndFreedWithItsHolder) {
+  const std::string path = P("game.lock");
+  auto first = std::make_unique<files::FileLock>();
+  ASSERT_EQ(first->Acquire(path), files::FileLock::Result::held);
+  files::FileLock second;
+  EXPECT_EQ(second.Acquire(path), files::FileLock::Result::taken);
+  EXPECT_FALSE(second.held());
+  first.reset();
+  EXPECT_EQ(second.Acquire(path), files::FileLock::Result::held);
+  EXPECT_TRUE(second.held());
+  std::string error;
+  files::FileLock nowhere;
+  EXPECT_EQ(nowhere.Acquire(P("missing/game.lock"), &error), files::FileLock::Result::unavailable);
+  EXPECT_NE(error.find("missing/game.lock"), std::string::npos) << error;
 }
 
 class DataFolder : public ::testing::Test {
