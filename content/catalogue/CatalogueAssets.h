@@ -26,6 +26,10 @@ std::string ProductIconPath(const std::string& folder, const std::string& name);
 // their icons, the orderable-product list and the catalogue configuration (also given back in
 // `out`: the groups with their bare folder names, to be loaded by the DataController). On any
 // fault nothing is registered and `error` names the file and the field.
+// Only the checks of both files, registering nothing.
+class AssetFile;
+bool CheckCatalogueAssets(AssetFile& catalogue, AssetFile& store, std::string* error);
+
 bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std::string* error,
                              const std::string& catalogueFile = kCatalogueFile,
                              const std::string& storeFile = kStoreProductsFile);

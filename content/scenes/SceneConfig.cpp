@@ -6,6 +6,12 @@ namespace content {
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error) {
   AssetFile wallets("wallets.json");
+  AssetFile scaling("interface_scaling.json");
+  return ReadSceneConfig(wallets, scaling, config, error);
+}
+
+bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, SceneConfig& config,
+                     std::string* error) {
   for (auto [key, wallet] :
        {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
     wallet->activeValue = wallets.Number(std::string(key) + ".activeValue", 0, 1e9);
@@ -15,7 +21,6 @@ bool LoadSceneConfig(SceneConfig& config, std::string* error) {
     *error = wallets.error();
     return false;
   }
-  AssetFile scaling("interface_scaling.json");
   config.scaler.offset = scaling.Number("offset", -1, 0.49);
   if (!scaling.ok()) {
     *error = scaling.error();

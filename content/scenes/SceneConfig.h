@@ -18,5 +18,9 @@ struct SceneConfig {
 };
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error);
+// The same from files already read (assets/wallets.json, assets/interface_scaling.json).
+class AssetFile;
+bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, SceneConfig& config,
+                     std::string* error);
 
 }  // namespace content
