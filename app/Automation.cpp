@@ -78,140 +78,154 @@ namespace {
 Json Num(float f) { return game::FloatForJson(f); }
 }  // namespace
 
+void Automation::Register(std::span<const NamedCommand> commands) {
+  for (const NamedCommand& c : commands)
+    Register(c.name, [this, run = c.run](const Json& command, Json& reply, std::string& error) {
+      return (this->*run)(command, reply, error);
+    });
+}
+
 void Automation::RegisterCore() {
-  Register("step", [this](const Json& c, Json& r, std::string& e) {
-    double s;
-    if (!Number(c, "seconds", 0, 3600, s, e)) return false;
-    app_.Step(s);
-    r["time"] = app_.world().time.time;
-    return true;
-  });
+  static constexpr NamedCommand kCommands[] = {
+      {"step", &Automation::Step},   {"state", &Automation::State},
+      {"ui", &Automation::Ui},       {"click", &Automation::Click},
+      {"set", &Automation::Set},     {"touch", &Automation::Touch},
+      {"prefs", &Automation::Prefs}, {"screenshot", &Automation::Screenshot},
+      {"quit", &Automation::Quit},   {"commands", &Automation::Commands},
+  };
+  Register(kCommands);
+}
 
-  Register("state", [this](const Json&, Json& r, std::string&) {
-    eng::World& w = app_.world();
-    r["scene"] = w.sceneIndex();
-    r["time"] = w.time.time;
-    r["timeScale"] = Num(w.time.timeScale);
-    r["money"] = Num(game::Data(game::DataNames::money).valueF());
-    r["energy"] = Num(game::Data(game::DataNames::energy).valueF());
-    game::Data level(game::DataNames::levelIndex);
-    r["level"] = level.hasKey() ? level.value() : 1;
-    r["experience"] = game::Data(game::DataNames::expIndex).value();
-    // The services exist only in the game scene; asking must not create them elsewhere.
-    const bool inGame = game::GameManager::HasInstance();
-    r["doing"] = inGame ? game::GameManager::Instance()->info.doing : std::string("none");
-    r["blockingUI"] = game::UIManager::HasInstance() && game::UIManager::Instance()->blockingUI();
-    return true;
-  });
+bool Automation::Step(const Json& c, Json& r, std::string& e) {
+  double s;
+  if (!Number(c, "seconds", 0, 3600, s, e)) return false;
+  app_.Step(s);
+  r["time"] = app_.world().time.time;
+  return true;
+}
 
-  Register("ui", [this](const Json&, Json& r, std::string&) {
-    Json list = Json::array();
-    for (const auto& el : app_.ui().VisibleElements()) {
-      Json j = Json::object();
-      j["name"] = el.name;
-      j["kind"] = el.kind;
-      j["text"] = el.text;
-      j["rect"] = {{"x", Num(el.rect.x)},
-                   {"y", Num(el.rect.y)},
-                   {"w", Num(el.rect.w)},
-                   {"h", Num(el.rect.h)}};
-      j["interactable"] = el.interactable;
-      list.push_back(std::move(j));
+bool Automation::State(const Json&, Json& r, std::string&) {
+  eng::World& w = app_.world();
+  r["scene"] = w.sceneIndex();
+  r["time"] = w.time.time;
+  r["timeScale"] = Num(w.time.timeScale);
+  r["money"] = Num(game::Data(game::DataNames::money).valueF());
+  r["energy"] = Num(game::Data(game::DataNames::energy).valueF());
+  game::Data level(game::DataNames::levelIndex);
+  r["level"] = level.hasKey() ? level.value() : 1;
+  r["experience"] = game::Data(game::DataNames::expIndex).value();
+  // The services exist only in the game scene; asking must not create them elsewhere.
+  const bool inGame = game::GameManager::HasInstance();
+  r["doing"] = inGame ? game::GameManager::Instance()->info.doing : std::string("none");
+  r["blockingUI"] = game::UIManager::HasInstance() && game::UIManager::Instance()->blockingUI();
+  return true;
+}
+
+bool Automation::Ui(const Json&, Json& r, std::string&) {
+  Json list = Json::array();
+  for (const auto& el : app_.ui().VisibleElements()) {
+    Json j = Json::object();
+    j["name"] = el.name;
+    j["kind"] = el.kind;
+    j["text"] = el.text;
+    j["rect"] = {
+        {"x", Num(el.rect.x)}, {"y", Num(el.rect.y)}, {"w", Num(el.rect.w)}, {"h", Num(el.rect.h)}};
+    j["interactable"] = el.interactable;
+    list.push_back(std::move(j));
+  }
+  r["elements"] = std::move(list);
+  return true;
+}
+
+bool Automation::Click(const Json& c, Json&, std::string& e) {
+  std::string name;
+  if (!String(c, "ui", name, e)) return false;
+  return app_.ui().Click(name, &e);
+}
+
+bool Automation::Set(const Json& c, Json&, std::string& e) {
+  std::string name;
+  if (!String(c, "ui", name, e)) return false;
+  auto v = c.find("value");
+  if (v == c.end() || !(v->is_number() || v->is_string())) {
+    e = "\"value\" must be a number or a string";
+    return false;
+  }
+  return app_.ui().SetValue(name, v->is_string() ? v->get<std::string>() : v->dump(), &e);
+}
+
+bool Automation::Touch(const Json& c, Json&, std::string& e) {
+  std::string phase;
+  if (!String(c, "phase", phase, e)) return false;
+  double finger = 0;
+  if (c.contains("finger") && !Number(c, "finger", 0, 9, finger, e)) return false;
+  const int id = static_cast<int>(finger);
+  if (phase == "canceled") {
+    app_.input().FingerCancel(id);
+    return true;
+  }
+  const eng::World& w = app_.world();
+  double x, y;
+  if (!Number(c, "x", 0, w.screenWidth, x, e) || !Number(c, "y", 0, w.screenHeight, y, e))
+    return false;
+  const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+  if (phase == "began") {
+    app_.ui().PointerDown(id, p);
+    app_.RouteFinger(eng::InputEventType::PointerDown, id, p);
+  } else if (phase == "moved") {
+    app_.ui().PointerMove(id, p);
+    app_.RouteFinger(eng::InputEventType::PointerMove, id, p);
+  } else if (phase == "ended") {
+    app_.ui().PointerUp(id, p);
+    app_.RouteFinger(eng::InputEventType::PointerUp, id, p);
+  } else {
+    e = "\"phase\" must be began, moved, ended or canceled";
+    return false;
+  }
+  return true;
+}
+
+bool Automation::Prefs(const Json&, Json& r, std::string&) {
+  Json list = Json::array();
+  for (const auto& p : app_.prefs().All()) {
+    Json j = Json::object();
+    j["key"] = p.key;
+    switch (p.type) {
+      case eng::PrefType::Int:
+        j["type"] = "int";
+        j["value"] = p.intValue;
+        break;
+      case eng::PrefType::Float:
+        j["type"] = "float";
+        j["value"] = Num(p.floatValue);
+        break;
+      case eng::PrefType::String:
+        j["type"] = "string";
+        j["value"] = p.stringValue;
+        break;
     }
-    r["elements"] = std::move(list);
-    return true;
-  });
+    list.push_back(std::move(j));
+  }
+  r["prefs"] = std::move(list);
+  return true;
+}
 
-  Register("click", [this](const Json& c, Json&, std::string& e) {
-    std::string name;
-    if (!String(c, "ui", name, e)) return false;
-    return app_.ui().Click(name, &e);
-  });
+bool Automation::Screenshot(const Json& c, Json&, std::string& e) {
+  std::string file;
+  if (!String(c, "file", file, e)) return false;
+  return app_.RequestScreenshot(file, &e);
+}
 
-  Register("set", [this](const Json& c, Json&, std::string& e) {
-    std::string name;
-    if (!String(c, "ui", name, e)) return false;
-    auto v = c.find("value");
-    if (v == c.end() || !(v->is_number() || v->is_string())) {
-      e = "\"value\" must be a number or a string";
-      return false;
-    }
-    return app_.ui().SetValue(name, v->is_string() ? v->get<std::string>() : v->dump(), &e);
-  });
+bool Automation::Quit(const Json&, Json&, std::string&) {
+  app_.RequestQuit();
+  return true;
+}
 
-  Register("touch", [this](const Json& c, Json&, std::string& e) {
-    std::string phase;
-    if (!String(c, "phase", phase, e)) return false;
-    double finger = 0;
-    if (c.contains("finger") && !Number(c, "finger", 0, 9, finger, e)) return false;
-    const int id = static_cast<int>(finger);
-    if (phase == "canceled") {
-      app_.input().FingerCancel(id);
-      return true;
-    }
-    const eng::World& w = app_.world();
-    double x, y;
-    if (!Number(c, "x", 0, w.screenWidth, x, e) || !Number(c, "y", 0, w.screenHeight, y, e))
-      return false;
-    const eng::Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    if (phase == "began") {
-      app_.ui().PointerDown(id, p);
-      app_.RouteFinger(eng::InputEventType::PointerDown, id, p);
-    } else if (phase == "moved") {
-      app_.ui().PointerMove(id, p);
-      app_.RouteFinger(eng::InputEventType::PointerMove, id, p);
-    } else if (phase == "ended") {
-      app_.ui().PointerUp(id, p);
-      app_.RouteFinger(eng::InputEventType::PointerUp, id, p);
-    } else {
-      e = "\"phase\" must be began, moved, ended or canceled";
-      return false;
-    }
-    return true;
-  });
-
-  Register("prefs", [this](const Json&, Json& r, std::string&) {
-    Json list = Json::array();
-    for (const auto& p : app_.prefs().All()) {
-      Json j = Json::object();
-      j["key"] = p.key;
-      switch (p.type) {
-        case eng::PrefType::Int:
-          j["type"] = "int";
-          j["value"] = p.intValue;
-          break;
-        case eng::PrefType::Float:
-          j["type"] = "float";
-          j["value"] = Num(p.floatValue);
-          break;
-        case eng::PrefType::String:
-          j["type"] = "string";
-          j["value"] = p.stringValue;
-          break;
-      }
-      list.push_back(std::move(j));
-    }
-    r["prefs"] = std::move(list);
-    return true;
-  });
-
-  Register("screenshot", [this](const Json& c, Json&, std::string& e) {
-    std::string file;
-    if (!String(c, "file", file, e)) return false;
-    return app_.RequestScreenshot(file, &e);
-  });
-
-  Register("quit", [this](const Json&, Json&, std::string&) {
-    app_.RequestQuit();
-    return true;
-  });
-
-  Register("commands", [this](const Json&, Json& r, std::string&) {
-    Json list = Json::array();
-    for (const auto& [name, h] : handlers_) list.push_back(name);
-    r["commands"] = std::move(list);
-    return true;
-  });
+bool Automation::Commands(const Json&, Json& r, std::string&) {
+  Json list = Json::array();
+  for (const auto& [name, h] : handlers_) list.push_back(name);
+  r["commands"] = std::move(list);
+  return true;
 }
 
 }  // namespace app

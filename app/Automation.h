@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,10 +28,38 @@ class Automation {
   static bool String(const Json& c, const char* name, std::string& out, std::string& error);
 
  private:
+  // One handler per command, named after it; each is a Handler (fills `reply` or sets `error`).
+  using Command = bool (Automation::*)(const Json& command, Json& reply, std::string& error);
+  struct NamedCommand {
+    const char* name;
+    Command run;
+  };
+  void Register(std::span<const NamedCommand> commands);
+
   void RegisterCore();
-  void RegisterWorld();      // the 3D world: sticks, the player, objects
+  bool Step(const Json& command, Json& reply, std::string& error);
+  bool State(const Json& command, Json& reply, std::string& error);
+  bool Ui(const Json& command, Json& reply, std::string& error);
+  bool Click(const Json& command, Json& reply, std::string& error);
+  bool Set(const Json& command, Json& reply, std::string& error);
+  bool Touch(const Json& command, Json& reply, std::string& error);
+  bool Prefs(const Json& command, Json& reply, std::string& error);
+  bool Screenshot(const Json& command, Json& reply, std::string& error);
+  bool Quit(const Json& command, Json& reply, std::string& error);
+  bool Commands(const Json& command, Json& reply, std::string& error);
+
+  void RegisterWorld();  // the 3D world: sticks, the player, objects
+  bool Stick(const Json& command, Json& reply, std::string& error);
+  bool Player(const Json& command, Json& reply, std::string& error);
+  bool World(const Json& command, Json& reply, std::string& error);
+
   void RegisterCatalogue();  // what the shop sells
-  void RegisterPointing();   // aiming the view and tapping objects
+  bool Catalogue(const Json& command, Json& reply, std::string& error);
+
+  void RegisterPointing();  // aiming the view and tapping objects
+  bool Aim(const Json& command, Json& reply, std::string& error);
+  bool Tap(const Json& command, Json& reply, std::string& error);
+
   GameApp& app_;
   std::map<std::string, Handler> handlers_;
 };

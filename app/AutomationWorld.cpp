@@ -37,116 +37,143 @@ bool UnderCanvas(const eng::GameObject& g) {
   return false;
 }
 
+Json ObjectsJson(eng::World& world, const std::string& prefix) {
+  Json list = Json::array();
+  world.ForEachObject([&](eng::GameObject& g) {
+    if (UnderCanvas(g)) return;
+    if (!prefix.empty() && g.name().compare(0, prefix.size(), prefix) != 0) return;
+    Json o = Json::object();
+    o["name"] = g.name();
+    // The last component is the most particular one (a collider after its mesh, a game rule after
+    // both).
+    o["kind"] = g.components().empty() ? "Object" : g.components().back()->TypeName();
+    o["position"] = Vec(g.position());
+    o["active"] = g.activeInHierarchy();
+    list.push_back(std::move(o));
+  });
+  return list;
+}
+
+// Every price ticket, hidden ones too, with the price it shows.
+Json TicketsJson(eng::World& world) {
+  Json tickets = Json::array();
+  for (const game::Ticket* t : world.FindObjectsOfType<game::Ticket>(true)) {
+    Json o = Json::object();
+    o["name"] = t->gameObject()->name();
+    o["shelf"] = t->shelf ? t->shelf->gameObject()->name() : "";
+    o["rack"] = t->shelf && t->shelf->rack ? t->shelf->rack->gameObject()->name() : "";
+    o["price"] = t->priceTxt ? t->priceTxt->text : "";
+    o["visible"] = t->gameObject()->activeInHierarchy();
+    tickets.push_back(std::move(o));
+  }
+  return tickets;
+}
+
+// What one shelf shows: the product on top, how many lie there, how many fit.
+Json ShelfJson(const game::Shelf* s) {
+  Json so = Json::object();
+  int count = 0;
+  for (const game::ProductBehaviour* p :
+       s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
+    count += p != nullptr;
+  const game::ProductBehaviour* top = s ? s->getFromList() : nullptr;
+  so["productId"] = top ? Json(top->product.id) : Json();
+  so["product"] = top ? Json(top->product.name) : Json();
+  so["count"] = count;
+  so["places"] = s ? static_cast<int>(s->productBehaviours.size()) : 0;
+  return so;
+}
+
+// Every rack standing in the scene, and what each of its shelves shows.
+Json RacksJson(eng::World& world) {
+  Json racks = Json::array();
+  for (const game::Rack* rack : world.FindObjectsOfType<game::Rack>()) {
+    const eng::GameObject* g = rack->gameObject();
+    const eng::Quat q = g->rotation();
+    Json o = Json::object();
+    o["name"] = g->name();
+    o["standId"] = rack->standData.standId;
+    o["keyId"] = rack->standData.keyId;
+    o["position"] = Vec(g->position());
+    o["rotation"] = {{"x", game::FloatForJson(q.x)},
+                     {"y", game::FloatForJson(q.y)},
+                     {"z", game::FloatForJson(q.z)},
+                     {"w", game::FloatForJson(q.w)}};
+    Json shelves = Json::array();
+    for (const game::Shelf* s : rack->shelves) shelves.push_back(ShelfJson(s));
+    o["shelves"] = std::move(shelves);
+    racks.push_back(std::move(o));
+  }
+  return racks;
+}
+
+// The one hint line, or null while it is hidden.
+Json DescriptionJson() {
+  const game::SelectableUI* hints =
+      game::UIManager::HasInstance() ? game::UIManager::Instance()->selectableUI : nullptr;
+  return hints && hints->description.isOpen() ? Json(hints->description.text()) : Json();
+}
+
 }  // namespace
 
 void Automation::RegisterWorld() {
-  Register("stick", [this](const Json& c, Json&, std::string& e) {
-    std::string which;
-    if (!String(c, "which", which, e)) return false;
-    if (which != "move" && which != "turn") {
-      e = "\"which\" must be move or turn";
-      return false;
-    }
-    double x, y;
-    if (!Number(c, "x", -1, 1, x, e) || !Number(c, "y", -1, 1, y, e)) return false;
-    auto* sticks = app_.world().FindObjectOfType<game::JoystickController>(true);
-    eng::ui::Joystick* stick = sticks ? (which == "move" ? sticks->move : sticks->turn) : nullptr;
-    if (!stick) {
-      e = "there are no sticks in this scene";
-      return false;
-    }
-    // Held where it is put, as a thumb resting on the stick; (0, 0) lifts the thumb.
-    const eng::Vec2 v{static_cast<float>(x), static_cast<float>(y)};
-    stick->Feed(v, v != eng::Vec2(0.f));
-    return true;
-  });
+  static constexpr NamedCommand kCommands[] = {
+      {"stick", &Automation::Stick},
+      {"player", &Automation::Player},
+      {"world", &Automation::World},
+  };
+  Register(kCommands);
+}
 
-  Register("player", [this](const Json&, Json& r, std::string& e) {
-    auto* movement = app_.world().FindObjectOfType<game::Movement>();
-    if (!movement) {
-      e = "there is no player in this scene";
-      return false;
-    }
-    eng::GameObject* body = movement->gameObject();
-    r["position"] = Vec(body->position());
-    r["yaw"] = game::FloatForJson(movement->yaw());
-    const float p = movement->pitch();
-    r["pitch"] = game::FloatForJson(p > 180.f ? p - 360.f : p);
-    const auto* rb = body->GetComponent<eng::Rigidbody>();
-    const eng::Vec3 v = rb ? rb->velocity() : eng::Vec3(0.f);
-    r["velocity"] = Vec(v);
-    r["speed"] = game::FloatForJson(glm::length(eng::Vec3(v.x, 0.f, v.z)));
-    r["canTurn"] = movement->canTurn();
-    return true;
-  });
+bool Automation::Stick(const Json& c, Json&, std::string& e) {
+  std::string which;
+  if (!String(c, "which", which, e)) return false;
+  if (which != "move" && which != "turn") {
+    e = "\"which\" must be move or turn";
+    return false;
+  }
+  double x, y;
+  if (!Number(c, "x", -1, 1, x, e) || !Number(c, "y", -1, 1, y, e)) return false;
+  auto* sticks = app_.world().FindObjectOfType<game::JoystickController>(true);
+  eng::ui::Joystick* stick = sticks ? (which == "move" ? sticks->move : sticks->turn) : nullptr;
+  if (!stick) {
+    e = "there are no sticks in this scene";
+    return false;
+  }
+  // Held where it is put, as a thumb resting on the stick; (0, 0) lifts the thumb.
+  const eng::Vec2 v{static_cast<float>(x), static_cast<float>(y)};
+  stick->Feed(v, v != eng::Vec2(0.f));
+  return true;
+}
 
-  Register("world", [this](const Json& c, Json& r, std::string& e) {
-    std::string prefix;
-    if (c.contains("name") && !String(c, "name", prefix, e)) return false;
-    Json list = Json::array();
-    app_.world().ForEachObject([&](eng::GameObject& g) {
-      if (UnderCanvas(g)) return;
-      if (!prefix.empty() && g.name().compare(0, prefix.size(), prefix) != 0) return;
-      Json o = Json::object();
-      o["name"] = g.name();
-      // The last component is the most particular one (a collider after its mesh, a game rule after
-      // both).
-      o["kind"] = g.components().empty() ? "Object" : g.components().back()->TypeName();
-      o["position"] = Vec(g.position());
-      o["active"] = g.activeInHierarchy();
-      list.push_back(std::move(o));
-    });
-    r["objects"] = std::move(list);
-    // Every price ticket, hidden ones too, with the price it shows; and the one hint line.
-    Json tickets = Json::array();
-    for (const game::Ticket* t : app_.world().FindObjectsOfType<game::Ticket>(true)) {
-      Json o = Json::object();
-      o["name"] = t->gameObject()->name();
-      o["shelf"] = t->shelf ? t->shelf->gameObject()->name() : "";
-      o["rack"] = t->shelf && t->shelf->rack ? t->shelf->rack->gameObject()->name() : "";
-      o["price"] = t->priceTxt ? t->priceTxt->text : "";
-      o["visible"] = t->gameObject()->activeInHierarchy();
-      tickets.push_back(std::move(o));
-    }
-    r["tickets"] = std::move(tickets);
-    // Every rack standing in the scene, and what each of its shelves shows.
-    Json racks = Json::array();
-    for (const game::Rack* rack : app_.world().FindObjectsOfType<game::Rack>()) {
-      const eng::GameObject* g = rack->gameObject();
-      const eng::Quat q = g->rotation();
-      Json o = Json::object();
-      o["name"] = g->name();
-      o["standId"] = rack->standData.standId;
-      o["keyId"] = rack->standData.keyId;
-      o["position"] = Vec(g->position());
-      o["rotation"] = {{"x", game::FloatForJson(q.x)},
-                       {"y", game::FloatForJson(q.y)},
-                       {"z", game::FloatForJson(q.z)},
-                       {"w", game::FloatForJson(q.w)}};
-      Json shelves = Json::array();
-      for (const game::Shelf* s : rack->shelves) {
-        Json so = Json::object();
-        int count = 0;
-        for (const game::ProductBehaviour* p :
-             s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
-          count += p != nullptr;
-        const game::ProductBehaviour* top = s ? s->getFromList() : nullptr;
-        so["productId"] = top ? Json(top->product.id) : Json();
-        so["product"] = top ? Json(top->product.name) : Json();
-        so["count"] = count;
-        so["places"] = s ? static_cast<int>(s->productBehaviours.size()) : 0;
-        shelves.push_back(std::move(so));
-      }
-      o["shelves"] = std::move(shelves);
-      racks.push_back(std::move(o));
-    }
-    r["racks"] = std::move(racks);
-    const game::SelectableUI* hints =
-        game::UIManager::HasInstance() ? game::UIManager::Instance()->selectableUI : nullptr;
-    r["description"] =
-        hints && hints->description.isOpen() ? Json(hints->description.text()) : Json();
-    return true;
-  });
+bool Automation::Player(const Json&, Json& r, std::string& e) {
+  auto* movement = app_.world().FindObjectOfType<game::Movement>();
+  if (!movement) {
+    e = "there is no player in this scene";
+    return false;
+  }
+  eng::GameObject* body = movement->gameObject();
+  r["position"] = Vec(body->position());
+  r["yaw"] = game::FloatForJson(movement->yaw());
+  const float p = movement->pitch();
+  r["pitch"] = game::FloatForJson(p > 180.f ? p - 360.f : p);
+  const auto* rb = body->GetComponent<eng::Rigidbody>();
+  const eng::Vec3 v = rb ? rb->velocity() : eng::Vec3(0.f);
+  r["velocity"] = Vec(v);
+  r["speed"] = game::FloatForJson(glm::length(eng::Vec3(v.x, 0.f, v.z)));
+  r["canTurn"] = movement->canTurn();
+  return true;
+}
+
+bool Automation::World(const Json& c, Json& r, std::string& e) {
+  std::string prefix;
+  if (c.contains("name") && !String(c, "name", prefix, e)) return false;
+  eng::World& world = app_.world();
+  r["objects"] = ObjectsJson(world, prefix);
+  r["tickets"] = TicketsJson(world);
+  r["racks"] = RacksJson(world);
+  r["description"] = DescriptionJson();
+  return true;
 }
 
 }  // namespace app

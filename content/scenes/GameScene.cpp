@@ -28,14 +28,44 @@ namespace pal = content::palette;
 namespace {
 
 // A rounded pill with an icon on the left and a value text, for the top bar.
-eng::ui::Text* WalletPill(GameObject* parent, const std::string& name, const std::string& sprite,
-                          eng::Vec2 pos, eng::ui::Color accent) {
-  auto* back = Panel(parent, name, {0.f, 0.f}, pos, {560, 130}, pal::HudBack(), 65, {0.f, 0.f});
+struct WalletPillParams {
+  std::string name{};
+  eng::Vec2 position{0, 0};
+  std::string sprite{};
+  eng::ui::Color accent{};
+};
+
+eng::ui::Text* WalletPill(GameObject* parent, const WalletPillParams& p) {
+  auto* back = Panel(parent, {.name = p.name,
+                              .anchor = {0.f, 0.f},
+                              .position = p.position,
+                              .size = {560, 130},
+                              .pivot = {0.f, 0.f},
+                              .color = pal::HudBack(),
+                              .radius = 65});
   GameObject* pill = back->gameObject();
-  Panel(pill, name + "Accent", {0.f, 0.5f}, {65, 0}, {118, 118}, accent, 59);
-  Icon(pill, name + "Icon", sprite, {0.f, 0.5f}, {65, 0}, {104, 104});
-  GameObject* row = Node(pill, name + "Value", {0.f, 0.5f}, {150, 0}, {380, 110}, {0.f, 0.5f});
-  return Label(row, name + "Text", "0", 68, pal::Cream(), true, eng::ui::TextAlign::Left);
+  Panel(pill, {.name = p.name + "Accent",
+               .anchor = {0.f, 0.5f},
+               .position = {65, 0},
+               .size = {118, 118},
+               .color = p.accent,
+               .radius = 59});
+  Icon(pill, {.name = p.name + "Icon",
+              .anchor = {0.f, 0.5f},
+              .position = {65, 0},
+              .size = {104, 104},
+              .sprite = p.sprite});
+  GameObject* row = Node(pill, {.name = p.name + "Value",
+                                .anchor = {0.f, 0.5f},
+                                .position = {150, 0},
+                                .size = {380, 110},
+                                .pivot = {0.f, 0.5f}});
+  return Label(row, {.name = p.name + "Text",
+                     .text = "0",
+                     .fontSize = 68,
+                     .color = pal::Cream(),
+                     .bold = true,
+                     .align = eng::ui::TextAlign::Left});
 }
 
 }  // namespace
@@ -66,27 +96,49 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   }
 
   GameObject* hud = MakeCanvas(world, "HUD", 10);
-  GameObject* top = Node(hud, "TopBar", {0.5f, 0.f}, {0, 0}, {0, 210}, {0.5f, 0.f});
+  GameObject* top =
+      Node(hud, {.name = "TopBar", .anchor = {0.5f, 0.f}, .size = {0, 210}, .pivot = {0.5f, 0.f}});
   top->GetComponent<eng::ui::RectTransform>()->anchorMin = {0.f, 0.f};
   top->GetComponent<eng::ui::RectTransform>()->anchorMax = {1.f, 0.f};
 
-  auto* money = WalletPill(top, "Money", "coin", {50, 50}, eng::ui::Color::Hex(0xF6C445, 0.25f));
-  auto* energy =
-      WalletPill(top, "Energy", "energy", {650, 50}, eng::ui::Color::Hex(0x3FB8AF, 0.25f));
+  auto* money = WalletPill(top, {.name = "Money",
+                                 .position = {50, 50},
+                                 .sprite = "coin",
+                                 .accent = eng::ui::Color::Hex(0xF6C445, 0.25f)});
+  auto* energy = WalletPill(top, {.name = "Energy",
+                                  .position = {650, 50},
+                                  .sprite = "energy",
+                                  .accent = eng::ui::Color::Hex(0x3FB8AF, 0.25f)});
 
-  auto* levelBack =
-      Panel(top, "LevelBadge", {0.5f, 0.f}, {0, 50}, {460, 130}, pal::HudBack(), 65, {0.5f, 0.f});
-  Icon(levelBack->gameObject(), "LevelIcon", "star", {0.f, 0.5f}, {75, 0}, {90, 90});
-  GameObject* levelRow =
-      Node(levelBack->gameObject(), "LevelRow", {0.f, 0.5f}, {140, 0}, {300, 110}, {0.f, 0.5f});
-  auto* levelText =
-      Label(levelRow, "LevelText", "Level", 64, pal::Cream(), true, eng::ui::TextAlign::Left);
+  auto* levelBack = Panel(top, {.name = "LevelBadge",
+                                .anchor = {0.5f, 0.f},
+                                .position = {0, 50},
+                                .size = {460, 130},
+                                .pivot = {0.5f, 0.f},
+                                .color = pal::HudBack(),
+                                .radius = 65});
+  Icon(levelBack->gameObject(), {.name = "LevelIcon",
+                                 .anchor = {0.f, 0.5f},
+                                 .position = {75, 0},
+                                 .size = {90, 90},
+                                 .sprite = "star"});
+  GameObject* levelRow = Node(levelBack->gameObject(), {.name = "LevelRow",
+                                                        .anchor = {0.f, 0.5f},
+                                                        .position = {140, 0},
+                                                        .size = {300, 110},
+                                                        .pivot = {0.f, 0.5f}});
+  auto* levelText = Label(levelRow, {.name = "LevelText",
+                                     .text = "Level",
+                                     .fontSize = 64,
+                                     .color = pal::Cream(),
+                                     .bold = true,
+                                     .align = eng::ui::TextAlign::Left});
   auto* sceneControl = hud->AddComponent<game::SceneControl>();
   sceneControl->levelText = {levelText};
 
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
-  BuildPricePanel(hud);
+  BuildPricePanel(hud, config.priceEnergy);
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;

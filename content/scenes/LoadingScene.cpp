@@ -17,27 +17,68 @@ void BuildLoadingScene(eng::World& world, const SceneConfig&) {
   GameObject* canvas = MakeCanvas(world, "LoadingCanvas", 0);
   Fill(canvas, "Background")->AddComponent<eng::ui::Image>()->color = pal::Navy();
   // Soft shapes behind the title, so the screen is not a flat slab of colour.
-  Panel(canvas, "GlowLeft", {0.f, 0.f}, {260, 300}, {900, 900}, eng::ui::Color::Hex(0x2E4257, 0.7f),
-        450);
-  Panel(canvas, "GlowRight", {1.f, 1.f}, {-200, -160}, {1100, 1100},
-        eng::ui::Color::Hex(0x2A3B50, 0.8f), 550);
+  Panel(canvas, {.name = "GlowLeft",
+                 .anchor = {0.f, 0.f},
+                 .position = {260, 300},
+                 .size = {900, 900},
+                 .color = eng::ui::Color::Hex(0x2E4257, 0.7f),
+                 .radius = 450});
+  Panel(canvas, {.name = "GlowRight",
+                 .anchor = {1.f, 1.f},
+                 .position = {-200, -160},
+                 .size = {1100, 1100},
+                 .color = eng::ui::Color::Hex(0x2A3B50, 0.8f),
+                 .radius = 550});
 
-  GameObject* title = Node(canvas, "TitleBlock", {0.5f, 0.40f}, {0, 0}, {2400, 600});
-  Icon(title, "TitleIcon", "star", {0.5f, 0.f}, {0, 40}, {150, 150});
-  Label(Node(title, "TitleRow", {0.5f, 0.5f}, {0, 40}, {2400, 240}), "Title", "SOLE TRADER", 200,
-        pal::Cream(), true);
-  Label(Node(title, "TaglineRow", {0.5f, 1.f}, {0, -60}, {2400, 100}), "Tagline",
-        "Shoes \u00B7 Socks \u00B7 Flip-flops \u00B7 Hats \u00B7 Glasses", 64, pal::Muted());
+  GameObject* title =
+      Node(canvas, {.name = "TitleBlock", .anchor = {0.5f, 0.40f}, .size = {2400, 600}});
+  Icon(title, {.name = "TitleIcon",
+               .anchor = {0.5f, 0.f},
+               .position = {0, 40},
+               .size = {150, 150},
+               .sprite = "star"});
+  Label(Node(title, {.name = "TitleRow", .position = {0, 40}, .size = {2400, 240}}),
+        {.name = "Title",
+         .text = "SOLE TRADER",
+         .fontSize = 200,
+         .color = pal::Cream(),
+         .bold = true});
+  Label(
+      Node(
+          title,
+          {.name = "TaglineRow", .anchor = {0.5f, 1.f}, .position = {0, -60}, .size = {2400, 100}}),
+      {.name = "Tagline",
+       .text = "Shoes \u00B7 Socks \u00B7 Flip-flops \u00B7 Hats \u00B7 Glasses",
+       .fontSize = 64,
+       .color = pal::Muted()});
 
-  GameObject* bar = Node(canvas, "LoadingBar", {0.5f, 0.74f}, {0, 0}, {1500, 180});
+  GameObject* bar =
+      Node(canvas, {.name = "LoadingBar", .anchor = {0.5f, 0.74f}, .size = {1500, 180}});
   bar->SetActive(false);
-  Panel(bar, "BarBack", {0.5f, 0.f}, {0, 35}, {1500, 70}, pal::NavyLight(), 35, {0.5f, 0.f});
-  auto* fill =
-      Panel(bar, "BarFill", {0.5f, 0.f}, {0, 35}, {1500, 70}, pal::Orange(), 35, {0.5f, 0.f});
+  Panel(bar, {.name = "BarBack",
+              .anchor = {0.5f, 0.f},
+              .position = {0, 35},
+              .size = {1500, 70},
+              .pivot = {0.5f, 0.f},
+              .color = pal::NavyLight(),
+              .radius = 35});
+  auto* fill = Panel(bar, {.name = "BarFill",
+                           .anchor = {0.5f, 0.f},
+                           .position = {0, 35},
+                           .size = {1500, 70},
+                           .pivot = {0.5f, 0.f},
+                           .color = pal::Orange(),
+                           .radius = 35});
   fill->filled = true;
   fill->fillAmount = 0;
-  Label(Node(bar, "LoadingTextRow", {0.5f, 1.f}, {0, -40}, {1500, 80}), "LoadingText",
-        "Opening the shop\u2026", 54, pal::Muted());
+  Label(Node(bar, {.name = "LoadingTextRow",
+                   .anchor = {0.5f, 1.f},
+                   .position = {0, -40},
+                   .size = {1500, 80}}),
+        {.name = "LoadingText",
+         .text = "Opening the shop\u2026",
+         .fontSize = 54,
+         .color = pal::Muted()});
 
   auto* barFake = canvas->AddComponent<game::LoadingBarFake>();
   barFake->fillImage = fill;

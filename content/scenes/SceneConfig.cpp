@@ -1,6 +1,7 @@
 #include "content/scenes/SceneConfig.h"
 
 #include "content/AssetFile.h"
+#include "content/shelves/PriceEnergyAsset.h"
 
 namespace content {
 
@@ -24,6 +25,11 @@ bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, SceneConfig& config
   config.scaler.offset = scaling.Number("offset", -1, 0.49);
   if (!scaling.ok()) {
     *error = scaling.error();
+    return false;
+  }
+  AssetFile priceEnergy("price_energy.json");
+  if (!ReadPriceEnergyTiers(priceEnergy, config.priceEnergy)) {
+    *error = priceEnergy.error();
     return false;
   }
   return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/shelves/PriceEnergy.h"
 #include "game/ui/UIScaler.h"
 
 namespace content {
@@ -15,6 +16,7 @@ struct SceneConfig {
   WalletConfig money;
   WalletConfig energy;
   game::UIScalerSO scaler;
+  game::PriceEnergyTiers priceEnergy;
 };
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error);

@@ -21,10 +21,12 @@ namespace {
 
 eng::ui::Joystick* Stick(GameObject* hud, const std::string& name, eng::Vec2 anchor,
                          eng::Vec2 pos) {
-  auto* base = Icon(hud, name, "stickBase", anchor, pos, {460, 460});
+  auto* base = Icon(
+      hud,
+      {.name = name, .anchor = anchor, .position = pos, .size = {460, 460}, .sprite = "stickBase"});
   base->raycastTarget = true;  // the whole disc takes the finger
   GameObject* g = base->gameObject();
-  auto* knob = Icon(g, name + "Knob", "stickKnob", {0.5f, 0.5f}, {0, 0}, {200, 200});
+  auto* knob = Icon(g, {.name = name + "Knob", .size = {200, 200}, .sprite = "stickKnob"});
   auto* stick = g->AddComponent<eng::ui::Joystick>();
   stick->knob = knob->gameObject();
   return stick;
@@ -35,39 +37,71 @@ GameObject* Modal(GameObject* hud, const std::string& name, eng::Vec2 size,
                   const std::string& title) {
   GameObject* dim = Fill(hud, name);
   dim->AddComponent<eng::ui::Image>()->color = Color::Hex(0x0B1219, 0.55f);
-  auto* card = Panel(dim, name + "Card", {0.5f, 0.5f}, {0, 0}, size, pal::Navy(), 60);
+  auto* card =
+      Panel(dim, {.name = name + "Card", .size = size, .color = pal::Navy(), .radius = 60});
   card->shadow = true;
   GameObject* c = card->gameObject();
-  Label(Node(c, name + "TitleRow", {0.5f, 0.f}, {0, 110}, {size.x, 140}), name + "Title", title, 96,
-        pal::Cream(), true);
+  Label(
+      Node(c, {.name = name + "TitleRow",
+               .anchor = {0.5f, 0.f},
+               .position = {0, 110},
+               .size = {size.x, 140}}),
+      {.name = name + "Title", .text = title, .fontSize = 96, .color = pal::Cream(), .bold = true});
   dim->SetActive(false);
   return c;
 }
 
 // One row of the settings card: a label on the left, an ON/OFF toggle on the right.
+struct SwitchRowParams {
+  std::string name{};
+  std::string label{};
+  float y = 0;
+  game::DataNames key = game::DataNames::music;
+};
+
 // The switch itself lives on `owner`, which is always active, so that the stored state is
 // applied when the scene starts and not only once the panel is first opened.
 template <class S>
-S* SwitchRow(GameObject* owner, GameObject* card, const std::string& name, const std::string& label,
-             float y, game::DataNames key) {
-  GameObject* row = Node(card, name + "Row", {0.5f, 0.f}, {0, y}, {1100, 130});
-  Label(Node(row, name + "LabelRow", {0.f, 0.5f}, {0, 0}, {700, 130}, {0.f, 0.5f}), name + "Label",
-        label, 64, pal::Cream(), false, eng::ui::TextAlign::Left);
-  auto* toggle = Panel(row, name + "Toggle", {1.f, 0.5f}, {0, 0}, {280, 110},
-                       Color::Hex(0x000000, 0.0f), 55, {1.f, 0.5f});
+S* SwitchRow(GameObject* owner, GameObject* card, const SwitchRowParams& p) {
+  const std::string& name = p.name;
+  GameObject* row = Node(
+      card,
+      {.name = name + "Row", .anchor = {0.5f, 0.f}, .position = {0, p.y}, .size = {1100, 130}});
+  Label(Node(row, {.name = name + "LabelRow",
+                   .anchor = {0.f, 0.5f},
+                   .size = {700, 130},
+                   .pivot = {0.f, 0.5f}}),
+        {.name = name + "Label",
+         .text = p.label,
+         .fontSize = 64,
+         .color = pal::Cream(),
+         .align = eng::ui::TextAlign::Left});
+  auto* toggle = Panel(row, {.name = name + "Toggle",
+                             .anchor = {1.f, 0.5f},
+                             .size = {280, 110},
+                             .pivot = {1.f, 0.5f},
+                             .color = Color::Hex(0x000000, 0.0f),
+                             .radius = 55});
   GameObject* t = toggle->gameObject();
-  auto* onBack = Panel(t, name + "On", {0.5f, 0.5f}, {0, 0}, {280, 110}, pal::Teal(), 55);
-  Label(onBack->gameObject(), name + "OnText", "ON", 56, pal::White(), true);
-  auto* offBack =
-      Panel(t, name + "Off", {0.5f, 0.5f}, {0, 0}, {280, 110}, Color::Hex(0x5B6B7B), 55);
-  Label(offBack->gameObject(), name + "OffText", "OFF", 56, pal::Cream(), true);
+  auto* onBack =
+      Panel(t, {.name = name + "On", .size = {280, 110}, .color = pal::Teal(), .radius = 55});
+  Label(
+      onBack->gameObject(),
+      {.name = name + "OnText", .text = "ON", .fontSize = 56, .color = pal::White(), .bold = true});
+  auto* offBack = Panel(
+      t, {.name = name + "Off", .size = {280, 110}, .color = Color::Hex(0x5B6B7B), .radius = 55});
+  Label(offBack->gameObject(), {.name = name + "OffText",
+                                .text = "OFF",
+                                .fontSize = 56,
+                                .color = pal::Cream(),
+                                .bold = true});
   auto* button = t->AddComponent<eng::ui::Button>();
   t->SetName(name + "Switch");
   auto* sw = owner->AddComponent<S>();
   sw->button = button;
   sw->on = onBack->gameObject();
   sw->off = offBack->gameObject();
-  sw->dataNames = key;
+  sw->dataNames = p.key;
   return sw;
 }
 
@@ -91,28 +125,49 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   // The description line, above the sticks' reach.
   GameObject* selectable = Fill(hud, "SelectablePanel");
   auto* panel = selectable->AddComponent<game::SelectableUI>();
-  auto* line =
-      Panel(selectable, "DescriptionLine", {0.5f, 1.f}, {0, -620}, {1500, 130}, pal::HudBack(), 65);
+  auto* line = Panel(selectable, {.name = "DescriptionLine",
+                                  .anchor = {0.5f, 1.f},
+                                  .position = {0, -620},
+                                  .size = {1500, 130},
+                                  .color = pal::HudBack(),
+                                  .radius = 65});
   line->raycastTarget = false;
   panel->description.parent = line->gameObject();
   panel->description.description =
-      Label(line->gameObject(), "DescriptionText", "", 60, pal::Cream(), true);
+      Label(line->gameObject(),
+            {.name = "DescriptionText", .fontSize = 60, .color = pal::Cream(), .bold = true});
   line->gameObject()->SetActive(false);
   ui->selectableUI = panel;
   parts.selectable = panel;
 
   // Pause and settings, top right.
-  auto* pauseButton =
-      IconButton(hud, "PauseButton", "pause", {1.f, 0.f}, {-50, 50}, 130, {1.f, 0.f});
-  auto* settingsButton =
-      IconButton(hud, "SettingsButton", "gear", {1.f, 0.f}, {-210, 50}, 130, {1.f, 0.f});
+  auto* pauseButton = IconButton(hud, {.name = "PauseButton",
+                                       .anchor = {1.f, 0.f},
+                                       .position = {-50, 50},
+                                       .size = 130,
+                                       .pivot = {1.f, 0.f},
+                                       .sprite = "pause"});
+  auto* settingsButton = IconButton(hud, {.name = "SettingsButton",
+                                          .anchor = {1.f, 0.f},
+                                          .position = {-210, 50},
+                                          .size = 130,
+                                          .pivot = {1.f, 0.f},
+                                          .sprite = "gear"});
 
   GameObject* pauseCard = Modal(hud, "PausePanel", {1100, 760}, "Paused");
   GameObject* pausePanel = pauseCard->parent();
-  auto* resume = TextButton(pauseCard, "ResumeButton", "Resume", {0.5f, 0.5f}, {0, 20}, {640, 150},
-                            pal::Orange(), 72);
-  auto* pauseSettings = TextButton(pauseCard, "PauseSettingsButton", "Settings", {0.5f, 0.5f},
-                                   {0, 210}, {640, 150}, pal::NavyLight(), 64);
+  auto* resume = TextButton(pauseCard, {.name = "ResumeButton",
+                                        .position = {0, 20},
+                                        .size = {640, 150},
+                                        .label = "Resume",
+                                        .color = pal::Orange(),
+                                        .fontSize = 72});
+  auto* pauseSettings = TextButton(pauseCard, {.name = "PauseSettingsButton",
+                                               .position = {0, 210},
+                                               .size = {640, 150},
+                                               .label = "Settings",
+                                               .color = pal::NavyLight(),
+                                               .fontSize = 64});
   pauseButton->onClick.Add([ui, pausePanel] {
     pausePanel->SetActive(true);
     ui->Pause();
@@ -127,22 +182,36 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   auto* settings = hud->AddComponent<game::Settings>();
   settings->panel = settingsPanel;
   auto* audio = world.service<eng::AudioSystem>();
-  auto* music = SwitchRow<game::AudioSourceSwitch>(hud, settingsCard, "Music", "Music", 260,
-                                                   game::DataNames::music);
+  auto* music = SwitchRow<game::AudioSourceSwitch>(
+      hud, settingsCard,
+      {.name = "Music", .label = "Music", .y = 260, .key = game::DataNames::music});
   music->audioMixer = audio ? audio->mixer(eng::AudioSystem::kMusicMixer) : nullptr;
-  auto* sound = SwitchRow<game::AudioSourceSwitch>(hud, settingsCard, "Sound", "Sound effects", 410,
-                                                   game::DataNames::sound);
+  auto* sound = SwitchRow<game::AudioSourceSwitch>(
+      hud, settingsCard,
+      {.name = "Sound", .label = "Sound effects", .y = 410, .key = game::DataNames::sound});
   sound->audioMixer = audio ? audio->mixer(eng::AudioSystem::kEffectsMixer) : nullptr;
-  SwitchRow<game::FpsSwitch>(hud, settingsCard, "Fps", "60 frames per second", 560,
-                             game::DataNames::fps);
-  SwitchRow<game::ShadowSwitch>(hud, settingsCard, "Shadow", "Shadows", 710,
-                                game::DataNames::shadow);
+  SwitchRow<game::FpsSwitch>(
+      hud, settingsCard,
+      {.name = "Fps", .label = "60 frames per second", .y = 560, .key = game::DataNames::fps});
+  SwitchRow<game::ShadowSwitch>(
+      hud, settingsCard,
+      {.name = "Shadow", .label = "Shadows", .y = 710, .key = game::DataNames::shadow});
 
-  GameObject* sensRow = Node(settingsCard, "SensivityRow", {0.5f, 0.f}, {0, 860}, {1100, 130});
-  Label(Node(sensRow, "SensivityLabelRow", {0.f, 0.5f}, {0, 0}, {500, 130}, {0.f, 0.5f}),
-        "SensivityLabel", "Look speed", 64, pal::Cream(), false, eng::ui::TextAlign::Left);
-  GameObject* sliderObj =
-      Node(sensRow, "SensivitySlider", {1.f, 0.5f}, {0, 0}, {560, 70}, {1.f, 0.5f});
+  GameObject* sensRow = Node(
+      settingsCard,
+      {.name = "SensivityRow", .anchor = {0.5f, 0.f}, .position = {0, 860}, .size = {1100, 130}});
+  Label(Node(sensRow, {.name = "SensivityLabelRow",
+                       .anchor = {0.f, 0.5f},
+                       .size = {500, 130},
+                       .pivot = {0.f, 0.5f}}),
+        {.name = "SensivityLabel",
+         .text = "Look speed",
+         .fontSize = 64,
+         .color = pal::Cream(),
+         .align = eng::ui::TextAlign::Left});
+  GameObject* sliderObj = Node(
+      sensRow,
+      {.name = "SensivitySlider", .anchor = {1.f, 0.5f}, .size = {560, 70}, .pivot = {1.f, 0.5f}});
   sliderObj->AddComponent<eng::ui::Image>()->color = Color::Hex(0x000000, 0.0f);
   auto* slider = sliderObj->AddComponent<eng::ui::Slider>();
   slider->minValue = 30;
@@ -151,8 +220,13 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   auto* sens = hud->AddComponent<game::Sensivity>();
   sens->slider = slider;
 
-  auto* close = TextButton(settingsCard, "SettingsCloseButton", "Done", {0.5f, 1.f}, {0, -110},
-                           {520, 140}, pal::Orange(), 64);
+  auto* close = TextButton(settingsCard, {.name = "SettingsCloseButton",
+                                          .anchor = {0.5f, 1.f},
+                                          .position = {0, -110},
+                                          .size = {520, 140},
+                                          .label = "Done",
+                                          .color = pal::Orange(),
+                                          .fontSize = 64});
   settingsButton->onClick.Add([settings] { settings->Open(); });
   pauseSettings->onClick.Add([settings] { settings->Open(); });
   close->onClick.Add([settings] { settings->Close(); });

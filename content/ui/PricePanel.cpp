@@ -19,78 +19,173 @@ namespace {
 constexpr Vec2 kCard{2000, 1240};  // fits the 1350 units of height a wide phone leaves
 constexpr float kRowWidth = 1240;
 
-// A label on the left and an amount on the right; returns the amount's text.
-w::Text* AmountRow(GameObject* parent, const std::string& name, const std::string& label, float y,
-                   const std::string& textName) {
-  GameObject* row = Node(parent, name + "Row", {0.f, 0.f}, {0, y}, {kRowWidth, 100}, {0.f, 0.f});
-  Label(Node(row, name + "LabelRow", {0.f, 0.5f}, {40, 0}, {700, 100}, {0.f, 0.5f}), name + "Label",
-        label, 58, pal::Muted(), false, TextAlign::Left);
-  auto* value = Label(Node(row, name + "ValueRow", {1.f, 0.5f}, {-40, 0}, {500, 100}, {1.f, 0.5f}),
-                      textName, "0.00", 68, pal::Cream(), true, TextAlign::Right);
-  auto* rule = Panel(row, name + "Rule", {0.5f, 1.f}, {0, 0}, {kRowWidth - 80, 4},
-                     Color::Hex(0xFFF4E2, 0.08f), 2, {0.5f, 1.f});
+// A label on the left and an amount on the right, `y` down the parent; `textName` names the
+// amount's text.
+struct AmountRowParams {
+  std::string name{};
+  std::string label{};
+  float y = 0;
+  std::string textName{};
+};
+
+// Returns the amount's text.
+w::Text* AmountRow(GameObject* parent, const AmountRowParams& p) {
+  GameObject* row = Node(parent, {.name = p.name + "Row",
+                                  .anchor = {0.f, 0.f},
+                                  .position = {0, p.y},
+                                  .size = {kRowWidth, 100},
+                                  .pivot = {0.f, 0.f}});
+  Label(Node(row, {.name = p.name + "LabelRow",
+                   .anchor = {0.f, 0.5f},
+                   .position = {40, 0},
+                   .size = {700, 100},
+                   .pivot = {0.f, 0.5f}}),
+        {.name = p.name + "Label",
+         .text = p.label,
+         .fontSize = 58,
+         .color = pal::Muted(),
+         .align = TextAlign::Left});
+  auto* value = Label(Node(row, {.name = p.name + "ValueRow",
+                                 .anchor = {1.f, 0.5f},
+                                 .position = {-40, 0},
+                                 .size = {500, 100},
+                                 .pivot = {1.f, 0.5f}}),
+                      {.name = p.textName,
+                       .text = "0.00",
+                       .fontSize = 68,
+                       .color = pal::Cream(),
+                       .bold = true,
+                       .align = TextAlign::Right});
+  auto* rule = Panel(row, {.name = p.name + "Rule",
+                           .anchor = {0.5f, 1.f},
+                           .size = {kRowWidth - 80, 4},
+                           .pivot = {0.5f, 1.f},
+                           .color = Color::Hex(0xFFF4E2, 0.08f),
+                           .radius = 2});
   rule->raycastTarget = false;
   return value;
 }
 
-// A square, thumb-sized button showing a sign.
+// A square, thumb-sized button showing a sign; `anchor` is also its pivot.
 w::Button* StepButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                      Vec2 anchor, Vec2 pivot) {
-  auto* b = TextButton(parent, name, "", anchor, {0, 0}, {150, 150}, pal::NavyLight(), 64, pivot);
-  Icon(b->gameObject(), name + "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {110, 110});
+                      Vec2 anchor) {
+  auto* b = TextButton(parent, {.name = name,
+                                .anchor = anchor,
+                                .size = {150, 150},
+                                .pivot = anchor,
+                                .color = pal::NavyLight(),
+                                .fontSize = 64});
+  Icon(b->gameObject(), {.name = name + "Icon", .size = {110, 110}, .sprite = sprite});
   return b;
 }
 
 }  // namespace
 
-game::EnterPrices* BuildPricePanel(GameObject* hud) {
+game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers& energy) {
   // The dimmer takes every touch, so nothing behind the panel reacts while it is open.
   GameObject* root = Fill(hud, "PricePanel");
   root->AddComponent<w::Image>()->color = Color::Hex(0x0B1219, 0.6f);
   auto* panel = root->AddComponent<game::EnterPrices>();
+  panel->energyTiers = energy;
 
-  auto* cardImg = Panel(root, "PriceCard", {0.5f, 0.5f}, {0, 0}, kCard, pal::Navy(), 60);
+  auto* cardImg =
+      Panel(root, {.name = "PriceCard", .size = kCard, .color = pal::Navy(), .radius = 60});
   cardImg->shadow = true;
   GameObject* card = cardImg->gameObject();
-  Label(Node(card, "PriceTitleRow", {0.5f, 0.f}, {0, 105}, {1200, 140}), "PriceTitle",
-        "Set the price", 88, pal::Cream(), true);
-  auto* close =
-      IconButton(card, "PriceCloseButton", "cross", {1.f, 0.f}, {-50, 45}, 130, {1.f, 0.f});
+  Label(Node(card, {.name = "PriceTitleRow",
+                    .anchor = {0.5f, 0.f},
+                    .position = {0, 105},
+                    .size = {1200, 140}}),
+        {.name = "PriceTitle",
+         .text = "Set the price",
+         .fontSize = 88,
+         .color = pal::Cream(),
+         .bold = true});
+  auto* close = IconButton(card, {.name = "PriceCloseButton",
+                                  .anchor = {1.f, 0.f},
+                                  .position = {-50, 45},
+                                  .size = 130,
+                                  .pivot = {1.f, 0.f},
+                                  .sprite = "cross"});
 
   // The product's picture on a lighter tile.
-  auto* frame = Panel(card, "PricePictureFrame", {0.f, 0.f}, {80, 200}, {540, 540},
-                      pal::NavyLight(), 54, {0.f, 0.f});
+  auto* frame = Panel(card, {.name = "PricePictureFrame",
+                             .anchor = {0.f, 0.f},
+                             .position = {80, 200},
+                             .size = {540, 540},
+                             .pivot = {0.f, 0.f},
+                             .color = pal::NavyLight(),
+                             .radius = 54});
   frame->raycastTarget = false;
-  auto* icon = Icon(frame->gameObject(), "PriceIcon", "", {0.5f, 0.5f}, {0, 0}, {440, 440});
+  auto* icon = Icon(frame->gameObject(), {.name = "PriceIcon", .size = {440, 440}});
   icon->color = pal::White();
 
   // The chosen price, large, then what it is measured against.
-  GameObject* info = Node(card, "PriceInfo", {0.f, 0.f}, {680, 200}, {kRowWidth, 540}, {0.f, 0.f});
-  auto* pill = Panel(info, "PriceValuePill", {0.f, 0.f}, {0, 0}, {kRowWidth, 210}, pal::NavyLight(),
-                     50, {0.f, 0.f});
+  GameObject* info = Node(card, {.name = "PriceInfo",
+                                 .anchor = {0.f, 0.f},
+                                 .position = {680, 200},
+                                 .size = {kRowWidth, 540},
+                                 .pivot = {0.f, 0.f}});
+  auto* pill = Panel(info, {.name = "PriceValuePill",
+                            .anchor = {0.f, 0.f},
+                            .size = {kRowWidth, 210},
+                            .pivot = {0.f, 0.f},
+                            .color = pal::NavyLight(),
+                            .radius = 50});
   pill->raycastTarget = false;
-  Label(
-      Node(pill->gameObject(), "PriceValueLabelRow", {0.f, 0.5f}, {50, 0}, {500, 120}, {0.f, 0.5f}),
-      "PriceValueLabel", "Selling price", 60, pal::Muted(), false, TextAlign::Left);
-  auto* priceTxt = Label(
-      Node(pill->gameObject(), "PriceValueRow", {1.f, 0.5f}, {-50, 0}, {700, 180}, {1.f, 0.5f}),
-      "PriceValueText", "0.00", 124, pal::Gold(), true, TextAlign::Right);
-  auto* costTxt = AmountRow(info, "PriceCost", "Cost", 235, "PriceCostText");
-  auto* marketTxt = AmountRow(info, "PriceMarket", "Market price", 335, "PriceMarketText");
-  auto* profitTxt = AmountRow(info, "PriceProfit", "Profit per unit", 435, "PriceProfitText");
+  Label(Node(pill->gameObject(), {.name = "PriceValueLabelRow",
+                                  .anchor = {0.f, 0.5f},
+                                  .position = {50, 0},
+                                  .size = {500, 120},
+                                  .pivot = {0.f, 0.5f}}),
+        {.name = "PriceValueLabel",
+         .text = "Selling price",
+         .fontSize = 60,
+         .color = pal::Muted(),
+         .align = TextAlign::Left});
+  auto* priceTxt = Label(Node(pill->gameObject(), {.name = "PriceValueRow",
+                                                   .anchor = {1.f, 0.5f},
+                                                   .position = {-50, 0},
+                                                   .size = {700, 180},
+                                                   .pivot = {1.f, 0.5f}}),
+                         {.name = "PriceValueText",
+                          .text = "0.00",
+                          .fontSize = 124,
+                          .color = pal::Gold(),
+                          .bold = true,
+                          .align = TextAlign::Right});
+  auto* costTxt = AmountRow(
+      info, {.name = "PriceCost", .label = "Cost", .y = 235, .textName = "PriceCostText"});
+  auto* marketTxt = AmountRow(
+      info,
+      {.name = "PriceMarket", .label = "Market price", .y = 335, .textName = "PriceMarketText"});
+  auto* profitTxt = AmountRow(
+      info,
+      {.name = "PriceProfit", .label = "Profit per unit", .y = 435, .textName = "PriceProfitText"});
 
-  // The slider between the step buttons. The last tenth of its track costs energy: a strip
-  // under the track and a bolt above it say so.
-  GameObject* sliderRow =
-      Node(card, "PriceSliderRow", {0.f, 0.f}, {80, 800}, {1840, 150}, {0.f, 0.f});
-  auto* minus = StepButton(sliderRow, "PriceMinusButton", "minus", {0.f, 0.5f}, {0.f, 0.5f});
-  auto* plus = StepButton(sliderRow, "PricePlusButton", "plus", {1.f, 0.5f}, {1.f, 0.5f});
+  // The slider between the step buttons. The top of its track costs energy: a strip under that
+  // share of the track and a bolt above it say so.
+  GameObject* sliderRow = Node(card, {.name = "PriceSliderRow",
+                                      .anchor = {0.f, 0.f},
+                                      .position = {80, 800},
+                                      .size = {1840, 150},
+                                      .pivot = {0.f, 0.f}});
+  auto* minus = StepButton(sliderRow, "PriceMinusButton", "minus", {0.f, 0.5f});
+  auto* plus = StepButton(sliderRow, "PricePlusButton", "plus", {1.f, 0.5f});
   constexpr float kTrack = 1420;
-  auto* zone = Panel(sliderRow, "PriceEnergyZone", {0.5f, 0.5f}, {kTrack * 0.45f, 50},
-                     {kTrack * 0.1f, 16}, pal::Gold(), 8);
+  const float paidWidth = kTrack * energy.paidTopShare;
+  const float paidCentre = kTrack * (0.5f - energy.paidTopShare / 2);
+  auto* zone = Panel(sliderRow, {.name = "PriceEnergyZone",
+                                 .position = {paidCentre, 50},
+                                 .size = {paidWidth, 16},
+                                 .color = pal::Gold(),
+                                 .radius = 8});
   zone->raycastTarget = false;
-  Icon(sliderRow, "PriceEnergyZoneIcon", "bolt", {0.5f, 0.5f}, {kTrack * 0.45f, -85}, {64, 64});
-  GameObject* sliderObj = Node(sliderRow, "PriceSlider", {0.5f, 0.5f}, {0, 0}, {kTrack, 120});
+  Icon(sliderRow, {.name = "PriceEnergyZoneIcon",
+                   .position = {paidCentre, -85},
+                   .size = {64, 64},
+                   .sprite = "bolt"});
+  GameObject* sliderObj = Node(sliderRow, {.name = "PriceSlider", .size = {kTrack, 120}});
   sliderObj->AddComponent<w::Image>()->color = Color::Hex(0x000000, 0.0f);  // takes the finger
   auto* slider = sliderObj->AddComponent<w::Slider>();
   slider->minValue = panel->minimumPrice;
@@ -99,28 +194,77 @@ game::EnterPrices* BuildPricePanel(GameObject* hud) {
   slider->trackColor = Color::Hex(0x000000, 0.35f);
 
   // Bottom: raise the range, what the price costs in energy, save.
-  auto* flashBack = Panel(card, "PriceFlashButton", {0.f, 1.f}, {80, -70}, {600, 150},
-                          Color::Hex(0x7A5AD8), 75, {0.f, 1.f});
+  auto* flashBack = Panel(card, {.name = "PriceFlashButton",
+                                 .anchor = {0.f, 1.f},
+                                 .position = {80, -70},
+                                 .size = {600, 150},
+                                 .pivot = {0.f, 1.f},
+                                 .color = Color::Hex(0x7A5AD8),
+                                 .radius = 75});
   flashBack->shadow = true;
   GameObject* flashObj = flashBack->gameObject();
-  Icon(flashObj, "PriceFlashIcon", "bolt", {0.f, 0.5f}, {95, 0}, {112, 112});
-  Label(Node(flashObj, "PriceFlashLabelRow", {0.f, 0.5f}, {165, 0}, {400, 120}, {0.f, 0.5f}),
-        "PriceFlashLabel", "Max +100", 64, pal::White(), true, TextAlign::Left);
+  Icon(flashObj, {.name = "PriceFlashIcon",
+                  .anchor = {0.f, 0.5f},
+                  .position = {95, 0},
+                  .size = {112, 112},
+                  .sprite = "bolt"});
+  Label(Node(flashObj, {.name = "PriceFlashLabelRow",
+                        .anchor = {0.f, 0.5f},
+                        .position = {165, 0},
+                        .size = {400, 120},
+                        .pivot = {0.f, 0.5f}}),
+        {.name = "PriceFlashLabel",
+         .text = "Max +100",
+         .fontSize = 64,
+         .color = pal::White(),
+         .bold = true,
+         .align = TextAlign::Left});
   auto* flash = flashObj->AddComponent<w::Button>();
 
-  auto* energyBack = Panel(card, "PriceEnergyPill", {0.5f, 1.f}, {0, -70}, {560, 150},
-                           pal::NavyLight(), 75, {0.5f, 1.f});
+  auto* energyBack = Panel(card, {.name = "PriceEnergyPill",
+                                  .anchor = {0.5f, 1.f},
+                                  .position = {0, -70},
+                                  .size = {560, 150},
+                                  .pivot = {0.5f, 1.f},
+                                  .color = pal::NavyLight(),
+                                  .radius = 75});
   energyBack->raycastTarget = false;
   GameObject* energyObj = energyBack->gameObject();
-  Icon(energyObj, "PriceEnergyIcon", "energy", {0.f, 0.5f}, {80, 0}, {112, 112});
-  Label(Node(energyObj, "PriceEnergyLabelRow", {0.f, 0.5f}, {150, 0}, {260, 110}, {0.f, 0.5f}),
-        "PriceEnergyLabel", "Energy", 56, pal::Muted(), false, TextAlign::Left);
-  auto* energyTxt =
-      Label(Node(energyObj, "PriceEnergyRow", {1.f, 0.5f}, {-55, 0}, {150, 120}, {1.f, 0.5f}),
-            "PriceEnergyText", "0", 84, pal::Cream(), true, TextAlign::Right);
+  Icon(energyObj, {.name = "PriceEnergyIcon",
+                   .anchor = {0.f, 0.5f},
+                   .position = {80, 0},
+                   .size = {112, 112},
+                   .sprite = "energy"});
+  Label(Node(energyObj, {.name = "PriceEnergyLabelRow",
+                         .anchor = {0.f, 0.5f},
+                         .position = {150, 0},
+                         .size = {260, 110},
+                         .pivot = {0.f, 0.5f}}),
+        {.name = "PriceEnergyLabel",
+         .text = "Energy",
+         .fontSize = 56,
+         .color = pal::Muted(),
+         .align = TextAlign::Left});
+  auto* energyTxt = Label(Node(energyObj, {.name = "PriceEnergyRow",
+                                           .anchor = {1.f, 0.5f},
+                                           .position = {-55, 0},
+                                           .size = {150, 120},
+                                           .pivot = {1.f, 0.5f}}),
+                          {.name = "PriceEnergyText",
+                           .text = "0",
+                           .fontSize = 84,
+                           .color = pal::Cream(),
+                           .bold = true,
+                           .align = TextAlign::Right});
 
-  auto* ok = TextButton(card, "PriceOkButton", "OK", {1.f, 1.f}, {-80, -70}, {560, 150},
-                        pal::Teal(), 80, {1.f, 1.f});
+  auto* ok = TextButton(card, {.name = "PriceOkButton",
+                               .anchor = {1.f, 1.f},
+                               .position = {-80, -70},
+                               .size = {560, 150},
+                               .pivot = {1.f, 1.f},
+                               .label = "OK",
+                               .color = pal::Teal(),
+                               .fontSize = 80});
 
   panel->okButton = ok;
   panel->flashButton = flash;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/shelves/PriceEnergy.h"
 
 namespace eng {
 class GameObject;
@@ -14,7 +15,8 @@ namespace content {
 inline constexpr float kPriceStep = 0.1f;
 
 // The price entry panel over the whole HUD, hidden until a ticket is tapped; registered with
-// UIManager as its enterPrices.
-game::EnterPrices* BuildPricePanel(eng::GameObject* hud);
+// UIManager as its enterPrices. `energy` is what prices near the top of the range cost; the
+// slider marks the share that is paid for.
+game::EnterPrices* BuildPricePanel(eng::GameObject* hud, const game::PriceEnergyTiers& energy = {});
 
 }  // namespace content

@@ -13,11 +13,10 @@ GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder
   return g;
 }
 
-GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot) {
-  GameObject* g = parent->world()->CreateObject(name, parent);
+GameObject* Node(GameObject* parent, const NodeParams& p) {
+  GameObject* g = parent->world()->CreateObject(p.name, parent);
   g->layer = parent->layer;
-  g->AddComponent<w::RectTransform>()->Place(anchor, pos, size, pivot);
+  g->AddComponent<w::RectTransform>()->Place(p.anchor, p.position, p.size, p.pivot);
   return g;
 }
 
@@ -28,50 +27,69 @@ GameObject* Fill(GameObject* parent, const std::string& name, float margin) {
   return g;
 }
 
-w::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                w::Color color, float radius, Vec2 pivot) {
-  auto* img = Node(parent, name, anchor, pos, size, pivot)->AddComponent<w::Image>();
-  img->color = color;
-  img->cornerRadius = radius;
+w::Image* Panel(GameObject* parent, const PanelParams& p) {
+  auto* img = Node(parent, {.name = p.name,
+                            .anchor = p.anchor,
+                            .position = p.position,
+                            .size = p.size,
+                            .pivot = p.pivot})
+                  ->AddComponent<w::Image>();
+  img->color = p.color;
+  img->cornerRadius = p.radius;
   return img;
 }
 
-w::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size,
-               w::Color color, bool bold, w::TextAlign align) {
-  auto* t = Fill(parent, name)->AddComponent<w::Text>();
-  t->text = text;
-  t->fontSize = size;
-  t->color = color;
-  t->bold = bold;
-  t->align = align;
+w::Text* Label(GameObject* parent, const LabelParams& p) {
+  auto* t = Fill(parent, p.name)->AddComponent<w::Text>();
+  t->text = p.text;
+  t->fontSize = p.fontSize;
+  t->color = p.color;
+  t->bold = p.bold;
+  t->align = p.align;
   return t;
 }
 
-w::Image* Icon(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor,
-               Vec2 pos, Vec2 size) {
-  auto* img = Node(parent, name, anchor, pos, size)->AddComponent<w::Image>();
-  img->sprite = sprite;
+w::Image* Icon(GameObject* parent, const IconParams& p) {
+  auto* img = Node(parent, {.name = p.name,
+                            .anchor = p.anchor,
+                            .position = p.position,
+                            .size = p.size,
+                            .pivot = p.pivot})
+                  ->AddComponent<w::Image>();
+  img->sprite = p.sprite;
   img->preserveAspect = true;
   img->raycastTarget = false;
   return img;
 }
 
-w::Button* TextButton(GameObject* parent, const std::string& name, const std::string& label,
-                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize,
-                      Vec2 pivot) {
-  auto* back = Panel(parent, name, anchor, pos, size, color, size.y * 0.5f, pivot);
+w::Button* TextButton(GameObject* parent, const TextButtonParams& p) {
+  auto* back = Panel(parent, {.name = p.name,
+                              .anchor = p.anchor,
+                              .position = p.position,
+                              .size = p.size,
+                              .pivot = p.pivot,
+                              .color = p.color,
+                              .radius = p.size.y * 0.5f});
   back->shadow = true;
   GameObject* g = back->gameObject();
-  Label(g, name + "Label", label, fontSize, w::Color::Hex(0xFFFFFF), true);
+  Label(g, {.name = p.name + "Label",
+            .text = p.label,
+            .fontSize = p.fontSize,
+            .color = w::Color::Hex(0xFFFFFF),
+            .bold = true});
   return g->AddComponent<w::Button>();
 }
 
-w::Button* IconButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                      Vec2 anchor, Vec2 pos, float size, Vec2 pivot) {
-  auto* back = Panel(parent, name, anchor, pos, {size, size}, w::Color::Hex(0x1F2D3D, 0.82f),
-                     size * 0.5f, pivot);
+w::Button* IconButton(GameObject* parent, const IconButtonParams& p) {
+  auto* back = Panel(parent, {.name = p.name,
+                              .anchor = p.anchor,
+                              .position = p.position,
+                              .size = {p.size, p.size},
+                              .pivot = p.pivot,
+                              .color = w::Color::Hex(0x1F2D3D, 0.82f),
+                              .radius = p.size * 0.5f});
   GameObject* g = back->gameObject();
-  Icon(g, name + "Icon", sprite, {0.5f, 0.5f}, {0, 0}, {size * 0.62f, size * 0.62f});
+  Icon(g, {.name = p.name + "Icon", .size = {p.size * 0.62f, p.size * 0.62f}, .sprite = p.sprite});
   return g->AddComponent<w::Button>();
 }
 

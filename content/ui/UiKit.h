@@ -5,33 +5,90 @@
 #include "engine/ui/Widgets.h"
 
 // Small builders for interface elements, in canvas units (a 1280-pixel-wide screen is about
-// 3200 units wide at the default scale).
+// 3200 units wide at the default scale). Each takes its settings by name, so that a call
+// reads as the layout it makes: Panel(parent, {.name = "Card", .size = {800, 600}, ...}).
+// Every field has a default (centred, no offset), so a call names only what differs.
 namespace content::ui {
 
 using eng::GameObject;
 using eng::Vec2;
 namespace w = eng::ui;
 
+// Where an element sits: `anchor` is the point of its parent it hangs from (0,0 top-left,
+// 1,1 bottom-right), `position` its offset from there, `pivot` the point of the element
+// that lands on it.
+struct NodeParams {
+  std::string name{};
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+struct PanelParams {
+  std::string name{};
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+  w::Color color{};
+  float radius = 0;
+};
+
+// A text filling its parent.
+struct LabelParams {
+  std::string name{};
+  std::string text{};
+  float fontSize = 64;
+  w::Color color{};
+  bool bold = false;
+  w::TextAlign align = w::TextAlign::Center;
+};
+
+struct IconParams {
+  std::string name{};
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+  std::string sprite{};
+};
+
+struct TextButtonParams {
+  std::string name{};
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+  std::string label{};
+  w::Color color{};
+  float fontSize = 64;
+};
+
+// Round, so one number is its size.
+struct IconButtonParams {
+  std::string name{};
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  float size = 0;
+  Vec2 pivot{0.5f, 0.5f};
+  std::string sprite{};
+};
+
 // A canvas sized by the screen width, drawn above canvases of lower order.
 GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder);
-// An empty element placed at `anchor` of its parent.
-GameObject* Node(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f});
+// An empty element.
+GameObject* Node(GameObject* parent, const NodeParams& p);
 // An element that fills its parent, less the margins.
 GameObject* Fill(GameObject* parent, const std::string& name, float margin = 0);
-w::Image* Panel(GameObject* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
-                w::Color color, float radius = 0, Vec2 pivot = {0.5f, 0.5f});
-w::Text* Label(GameObject* parent, const std::string& name, const std::string& text, float size,
-               w::Color color, bool bold = false, w::TextAlign align = w::TextAlign::Center);
-w::Image* Icon(GameObject* parent, const std::string& name, const std::string& sprite, Vec2 anchor,
-               Vec2 pos, Vec2 size);
+w::Image* Panel(GameObject* parent, const PanelParams& p);
+w::Text* Label(GameObject* parent, const LabelParams& p);
+// A sprite kept to its own proportions, which lets touches through.
+w::Image* Icon(GameObject* parent, const IconParams& p);
 
 // A rounded button with a label; the button's object is named `name`.
-w::Button* TextButton(GameObject* parent, const std::string& name, const std::string& label,
-                      Vec2 anchor, Vec2 pos, Vec2 size, w::Color color, float fontSize = 64,
-                      Vec2 pivot = {0.5f, 0.5f});
+w::Button* TextButton(GameObject* parent, const TextButtonParams& p);
 // A round button showing a sprite.
-w::Button* IconButton(GameObject* parent, const std::string& name, const std::string& sprite,
-                      Vec2 anchor, Vec2 pos, float size, Vec2 pivot = {0.5f, 0.5f});
+w::Button* IconButton(GameObject* parent, const IconButtonParams& p);
 
 }  // namespace content::ui

@@ -393,20 +393,27 @@ void World::UnloadScene() {
 // ---- The frame --------------------------------------------------------------------------
 
 void World::Frame(float dt, const std::function<void()>& render) {
+  // The steps as docs/ARCHITECTURE.md numbers them ("The order of one frame").
   inFrame_ = true;
+  // 1. Time.
   time.unscaledDeltaTime = std::min(std::max(dt, 0.f), time.maximumDeltaTime);
   time.unscaledTime += time.unscaledDeltaTime;
   time.deltaTime = time.unscaledDeltaTime * time.timeScale;
   time.time += time.deltaTime;
   ++time.frameCount;
 
+  // 2. Systems' BeginFrame.
   for (System* s : systems_) s->BeginFrame(*this);
+  // 3. Start of what became active.
   RunStarts();
 
+  // 4. Physics steps. A frame that reaches the cap drops what is left of the accumulated time
+  // rather than carry it into the next frames, which would fall further behind each time.
+  constexpr int kMaxPhysicsSteps = 16;
   fixedAccumulator_ += time.deltaTime;
   int steps = 0;
   const float frameDelta = time.deltaTime;
-  while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < 16) {
+  while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < kMaxPhysicsSteps) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
     const std::size_t n = components_.size();
@@ -420,22 +427,28 @@ void World::Frame(float dt, const std::function<void()>& render) {
     fixedAccumulator_ -= time.fixedDeltaTime;
     ++steps;
   }
-  if (steps == 16) fixedAccumulator_ = 0;
+  if (steps == kMaxPhysicsSteps) fixedAccumulator_ = 0;
 
+  // 5. Update.
   {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
       if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
   }
+  // 6. Sequences waiting for the next frame, for seconds or for a condition.
   scheduler_.ResumeFrame();
+  // 7. LateUpdate.
   {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i)
       if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
         c->LateUpdate();
   }
+  // 8. Drawing.
   if (render) render();
+  // 9. Sequences waiting for the end of the frame.
   scheduler_.ResumeEndOfFrame();
+  // 10. Systems' EndFrame, removals, a scene change.
   for (System* s : systems_) s->EndFrame(*this);
   ProcessDestroys();
   CompactComponents();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "engine/platform/Files.h"
@@ -56,20 +58,40 @@ struct Attempt {
   sqlite3_stmt* upsert = nullptr;
   bool readOnly = false;
   Cache cache;
+  std::vector<std::string> badKeys;  // rows skipped for a value that cannot be read
 };
 
-// Errors that mean the file's content cannot be used, as opposed to transient or resource
-// trouble (busy, out of memory) where moving the file aside would be wrong.
+// Only a file that fails SQLite's own checks is damaged. A full disk, a read-only mount or a
+// file that cannot be opened right now says nothing about its content, and moving it aside
+// would lose every value in it.
 bool IsDamage(int rc) {
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
-    case SQLITE_CANTOPEN:
-    case SQLITE_IOERR:
       return true;
     default:
       return false;
   }
+}
+
+// Failures that may be gone a moment later (a full disk being cleared, a busy lock, a slow
+// network folder); permission trouble stays, so asking again only delays the start.
+bool MayPass(int rc) {
+  switch (rc & 0xff) {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return false;
+    default:
+      return true;
+  }
+}
+
+enum class Mode { ReadWrite, ReadOnly, Immutable };
+
+// A check that could not run (no room for the shared-memory file, say) did not fail.
+const char* CheckFailure(int rc) {
+  return IsDamage(rc) ? "integrity check failed" : "cannot read it";
 }
 
 // Notices are shown as one line; SQLite's integrity report spans several.
@@ -142,12 +164,15 @@ std::string UriEscape(const std::string& path) {
   return out;
 }
 
+// The key is read even when the row is bad, so that the notice can name it. Types are taken
+// first: reading a column as text converts it.
 bool RowToEntry(sqlite3_stmt* s, PrefEntry* e) {
-  if (sqlite3_column_type(s, 0) != SQLITE_TEXT || sqlite3_column_type(s, 1) != SQLITE_INTEGER)
-    return false;
+  const bool keyIsText = sqlite3_column_type(s, 0) == SQLITE_TEXT;
+  const bool codeIsInt = sqlite3_column_type(s, 1) == SQLITE_INTEGER;
+  const int valueType = sqlite3_column_type(s, 2);
   const auto* k = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
   e->key.assign(k ? k : "", static_cast<size_t>(sqlite3_column_bytes(s, 0)));
-  const int valueType = sqlite3_column_type(s, 2);
+  if (!keyIsText || !codeIsInt) return false;
   switch (sqlite3_column_int64(s, 1)) {
     case kCodeInt: {
       if (valueType != SQLITE_INTEGER) return false;
@@ -183,13 +208,23 @@ bool RowToEntry(sqlite3_stmt* s, PrefEntry* e) {
 }
 
 // Checks and loads without writing anything, so that a file judged damaged is moved aside exactly
-// as it was found. `immutable` reads a file nobody may change, needing no lock or -shm file.
-Attempt TryOpen(const std::string& path, bool immutable = false) {
+// as it was found. Immutable reads a file nobody may change, needing no lock or -shm file.
+Attempt TryOpen(const std::string& path, Mode mode) {
   Attempt a;
-  int rc = immutable ? sqlite3_open_v2(("file:" + UriEscape(path) + "?immutable=1").c_str(), &a.db,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
-                     : sqlite3_open_v2(path.c_str(), &a.db,
-                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = SQLITE_OK;
+  switch (mode) {
+    case Mode::ReadWrite:
+      rc =
+          sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+      break;
+    case Mode::ReadOnly:
+      rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READONLY, nullptr);
+      break;
+    case Mode::Immutable:
+      rc = sqlite3_open_v2(("file:" + UriEscape(path) + "?immutable=1").c_str(), &a.db,
+                           SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      break;
+  }
   if (rc != SQLITE_OK) return FailRc(a, rc, "cannot open");
   sqlite3_extended_result_codes(a.db, 1);
   // Another running copy of the game may hold the lock for a moment.
@@ -199,9 +234,9 @@ Attempt TryOpen(const std::string& path, bool immutable = false) {
   {
     Stmt q;
     rc = sqlite3_prepare_v2(a.db, "PRAGMA quick_check", -1, &q.s, nullptr);
-    if (rc != SQLITE_OK) return FailRc(a, rc, "integrity check failed");
+    if (rc != SQLITE_OK) return FailRc(a, rc, CheckFailure(rc));
     rc = sqlite3_step(q.s);
-    if (rc != SQLITE_ROW) return FailRc(a, rc, "integrity check failed");
+    if (rc != SQLITE_ROW) return FailRc(a, rc, CheckFailure(rc));
     const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(q.s, 0));
     if (!first || std::strcmp(first, "ok") != 0)
       return Fail(a, Outcome::Damaged,
@@ -253,7 +288,12 @@ Attempt TryOpen(const std::string& path, bool immutable = false) {
     if (rc != SQLITE_OK) return FailRc(a, rc, "cannot read preferences");
     while ((rc = sqlite3_step(load.s)) == SQLITE_ROW) {
       PrefEntry e;
-      if (!RowToEntry(load.s, &e)) return Fail(a, Outcome::Damaged, "it holds a malformed entry");
+      // A bad row costs its own key only: the game then starts that key afresh, and its next
+      // write replaces the row.
+      if (!RowToEntry(load.s, &e)) {
+        a.badKeys.push_back(std::move(e.key));
+        continue;
+      }
       std::string key = e.key;
       a.cache.emplace(std::move(key), std::move(e));
     }
@@ -276,7 +316,7 @@ Attempt TryOpen(const std::string& path, bool immutable = false) {
   rc = sqlite3_exec(a.db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return FailRc(a, rc, "cannot configure");
 
-  if (!a.readOnly || hasObjects) {
+  if (!a.readOnly) {
     rc = sqlite3_prepare_v3(a.db, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &a.upsert, nullptr);
     if (rc != SQLITE_OK) return FailRc(a, rc, "cannot prepare");
   }
@@ -334,6 +374,30 @@ std::optional<std::string> MoveAside(const std::string& path, std::string* error
   return std::nullopt;
 }
 
+// A store that could not be written at start is asked again this often while the game writes.
+constexpr auto kReopenWait = std::chrono::milliseconds(500);
+// Attempts at opening the file for writing at start, and the pause between two.
+constexpr int kOpenTries = 3;
+constexpr auto kOpenRetryWait = std::chrono::milliseconds(100);
+// Key names in a notice are cut here: a key may be any text.
+constexpr size_t kNoticeKeyLength = 60;
+
+std::string BadKeysNotice(const std::string& path, const std::vector<std::string>& keys) {
+  std::string list;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) list += i + 1 == keys.size() ? " and " : ", ";
+    std::string k = OneLine(keys[i]);
+    if (k.size() > kNoticeKeyLength) {
+      size_t cut = kNoticeKeyLength;
+      while (cut > 0 && (static_cast<unsigned char>(k[cut]) & 0xC0) == 0x80) --cut;  // mid-letter
+      k = k.substr(0, cut) + "...";
+    }
+    list += "'" + k + "'";
+  }
+  return "Preferences file '" + path + "' holds a value that cannot be read for " + list +
+         (keys.size() == 1 ? "; it starts" : "; they start") + " afresh.";
+}
+
 }  // namespace
 
 struct PrefStore::Impl {
@@ -347,6 +411,12 @@ struct PrefStore::Impl {
   int changeDepth = 0;
   std::vector<std::pair<std::string, std::string>> staged;  // path, content
   std::set<std::string> recorded;  // paths with a committed record still in the table
+  // Opened read-only because writing failed for a reason that may pass (a full disk): writes
+  // try to open it for writing again.
+  bool retryWritable = false;
+  std::string readOnlyReason;
+  std::string path;
+  std::chrono::steady_clock::time_point nextReopen{};
 
   explicit Impl(Attempt&& a)
       : db(a.db), upsert(a.upsert), cache(std::move(a.cache)), readOnly(a.readOnly) {
@@ -363,6 +433,27 @@ struct PrefStore::Impl {
   const PrefEntry* Find(const std::string& key) const {
     auto it = cache.find(key);
     return it == cache.end() ? nullptr : &it->second;
+  }
+
+  void TryWritable() {
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextReopen) return;
+    nextReopen = now + kReopenWait;
+    Attempt w = TryOpen(path, Mode::ReadWrite);
+    if (w.outcome != Outcome::Ok) return;
+    if (w.readOnly) {
+      sqlite3_finalize(w.upsert);
+      sqlite3_close_v2(w.db);
+      return;
+    }
+    // This run's values stay: they began as the file's, and what changed since is in `unsaved`.
+    sqlite3_finalize(upsert);
+    sqlite3_close_v2(db);
+    db = w.db;
+    upsert = w.upsert;
+    readOnly = false;
+    retryWritable = false;
+    readOnlyReason.clear();
   }
 };
 
@@ -423,14 +514,24 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
     return nullptr;
   }
 
-  Attempt a = TryOpen(file);
-  // A write-ahead-logged file in a folder we may not write cannot even be read normally, for want
-  // of its shared-memory file.
-  if (a.outcome == Outcome::Failed && (a.rc & 0xff) == SQLITE_READONLY && IsRegularFile(file)) {
-    Attempt ro = TryOpen(file, /*immutable=*/true);
-    if (ro.outcome == Outcome::Ok) a = std::move(ro);
+  Attempt a = TryOpen(file, Mode::ReadWrite);
+  for (int i = 1; i < kOpenTries && a.outcome == Outcome::Failed && MayPass(a.rc); ++i) {
+    std::this_thread::sleep_for(kOpenRetryWait);
+    a = TryOpen(file, Mode::ReadWrite);
+  }
+  std::string readOnlyReason;
+  bool retryWritable = false;
+  if (a.outcome == Outcome::Failed && IsRegularFile(file)) {
+    // Whatever stops writing, the values are still there to read. A write-ahead-logged file in a
+    // folder that cannot be written lacks its shared-memory file; immutable reads it without.
+    readOnlyReason = a.reason;
+    retryWritable = MayPass(a.rc);
+    Attempt ro = TryOpen(file, Mode::ReadOnly);
+    if (ro.outcome == Outcome::Failed) ro = TryOpen(file, Mode::Immutable);
+    if (ro.outcome != Outcome::Failed) a = std::move(ro);
   }
   std::string movedTo;
+  std::string said;
   if (a.outcome == Outcome::Damaged && IsRegularFile(file)) {
     std::string error;
     auto aside = MoveAside(file, &error);
@@ -440,31 +541,49 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::string& path, std::string*
     }
     movedTo = *aside;
     const std::string reason = a.reason;
-    a = TryOpen(file);
+    a = TryOpen(file, Mode::ReadWrite);
     if (a.outcome != Outcome::Ok) {
       tell("Preferences file '" + path + "' was damaged (" + reason + ") and was moved to '" +
            movedTo + "', but a new one cannot be created: " + a.reason + ".");
       return nullptr;
     }
-    tell("Preferences file '" + path + "' was damaged (" + reason + "); it was kept as '" +
-         movedTo + "' and preferences start from defaults.");
+    said = "Preferences file '" + path + "' was damaged (" + reason + "); it was kept as '" +
+           movedTo + "' and preferences start from defaults.";
+    readOnlyReason.clear();
+    retryWritable = false;
   }
   if (a.outcome != Outcome::Ok) {
     tell("Cannot open preferences '" + path + "': " + a.reason + ".");
     return nullptr;
   }
-  if (a.readOnly)
-    tell("Preferences file '" + path +
-         "' could only be opened read-only; changes will not be saved.");
-  std::unique_ptr<PrefStore> store(new PrefStore(std::make_unique<Impl>(std::move(a))));
-  store->impl_->folder = FolderOf(file);
+  auto add = [&said](const std::string& sentence) {
+    said += said.empty() ? sentence : " " + sentence;
+  };
+  if (!a.badKeys.empty()) add(BadKeysNotice(path, a.badKeys));
+  if (a.readOnly && retryWritable)
+    add("Preferences file '" + path + "' is open read-only for now (" + readOnlyReason +
+        "); changes hold for this run and are saved once it can be written again.");
+  else if (a.readOnly)
+    add("Preferences file '" + path +
+        "' could only be opened read-only; changes will not be saved.");
+  tell(said);
+
+  auto impl = std::make_unique<Impl>(std::move(a));
+  impl->retryWritable = impl->readOnly && retryWritable;
+  impl->readOnlyReason = readOnlyReason;
+  impl->path = file;
+  impl->folder = FolderOf(file);
+  std::unique_ptr<PrefStore> store(new PrefStore(std::move(impl)));
   store->WritePendingFiles();
-  if (!store->impl_->lastError.empty()) tell(store->impl_->lastError + ".");
+  if (!store->impl_->lastError.empty()) {
+    add(store->impl_->lastError + ".");
+    tell(said);
+  }
   return store;
 }
 
 std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
-  Attempt a = TryOpen(":memory:");
+  Attempt a = TryOpen(":memory:", Mode::ReadWrite);
   if (a.outcome != Outcome::Ok) return nullptr;
   return std::unique_ptr<PrefStore>(new PrefStore(std::make_unique<Impl>(std::move(a))));
 }
@@ -514,6 +633,7 @@ bool PrefStore::SetString(const std::string& key, const std::string& v) {
 
 bool PrefStore::Write(const std::string& key, const PrefEntry& entry) {
   Impl& im = *impl_;
+  if (im.retryWritable) im.TryWritable();
   // The value counts for this run whatever the disk says, so nothing the player earned is lost
   // while the disk is full; values that could not be written are tried again with the next write.
   PrefEntry& slot = im.cache[key];
@@ -550,6 +670,7 @@ void PrefStore::StageFile(const std::string& path, std::string content) {
 bool PrefStore::CommitChange() {
   Impl& im = *impl_;
   if (im.changeDepth == 0 || --im.changeDepth > 0) return true;
+  if (im.retryWritable) im.TryWritable();
   auto staged = std::move(im.staged);
   im.staged.clear();
   const std::string below = im.folder.empty() ? std::string() : im.folder + "/";
@@ -660,7 +781,8 @@ bool PrefStore::Persist(const std::string& key, const PrefEntry& entry) {
   Impl& im = *impl_;
   sqlite3_stmt* s = im.upsert;
   if (!s) {
-    im.lastError = "cannot save preference '" + key + "': the preferences file is read-only";
+    im.lastError = "cannot save preference '" + key + "': the preferences file is read-only" +
+                   (im.readOnlyReason.empty() ? "" : " (" + im.readOnlyReason + ")");
     return false;
   }
   sqlite3_reset(s);
@@ -703,5 +825,7 @@ std::vector<PrefEntry> PrefStore::All() const {
 }
 
 const std::string& PrefStore::lastError() const { return impl_->lastError; }
+
+bool PrefStore::isReadOnly() const { return impl_->readOnly; }
 
 }  // namespace eng

@@ -21,11 +21,14 @@ struct PrefEntry {
 // they return. Not thread-safe: use from one thread.
 class PrefStore {
  public:
-  // Opens (creating if needed) the database file. A damaged or unreadable file is moved aside to
-  // "<path>.damaged" (or ".damaged.1", ".2", ... if taken), never deleted, and a fresh one is
-  // created; `notice` then receives a one-line message saying so. It also reports a store that
-  // could only be opened read-only. Returns nullptr only if no usable database can be had at
-  // `path` (notice says why).
+  // Opens (creating if needed) the database file. Only a file that fails SQLite's checks (not a
+  // database, not a preference table, an integrity check that fails) is damaged: it is moved aside
+  // to "<path>.damaged" (or ".damaged.1", ".2", ... if taken), never deleted, and a fresh one is
+  // created. A file that cannot be written (a full disk, a read-only folder) is asked again a few
+  // times, then opened read-only with its values; when the cause may pass, writes keep trying to
+  // open it for writing. A row whose value cannot be read is left out, so its key reads as absent,
+  // and the next write of that key replaces it. `notice` receives one line on each of these.
+  // Returns nullptr only if no usable database can be had at `path` (notice says why).
   static std::unique_ptr<PrefStore> Open(const std::string& path, std::string* notice = nullptr);
   // Nothing on disk; for tests and tools.
   static std::unique_ptr<PrefStore> OpenInMemory();
@@ -64,6 +67,8 @@ class PrefStore {
   std::vector<PrefEntry> All() const;  // sorted by key (bytewise)
   // Why the most recent write failed; empty after a successful one.
   const std::string& lastError() const;
+  // Writes cannot reach the file now; Open's notice said why.
+  bool isReadOnly() const;
 
  private:
   struct Impl;

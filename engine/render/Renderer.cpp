@@ -340,9 +340,19 @@ void Renderer::Impl::Render(World& world, int width, int height) {
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &callerFbo);
 
   Camera* cam = Camera::main(&world);
-  SkySettings* skySet = SkySettings::Of(world);
-  skyNow = skySet;
-  // Where to draw: multisampled and/or smaller targets, or straight into the caller's.
+  skyNow = SkySettings::Of(world);
+  const FrameTargets t = ChooseTargets(width, height, callerFbo);
+  if (cam) PrepareView(world, *cam, t.w, t.h);
+  const bool drawSky = cam && cam->clear == CameraClear::Sky && skyNow;
+  ClearTarget(t, cam, drawSky);
+  if (cam) DrawScene(world, drawSky, t.w, t.h);
+  ResolveInto(t, callerFbo, width, height);
+  RestorePlainState(callerFbo, width, height);
+  DebugCheck("resolve");
+  if (frame % kSweepEvery == 0) SweepCaches();
+}
+
+Renderer::Impl::FrameTargets Renderer::Impl::ChooseTargets(int width, int height, GLint callerFbo) {
   const float scale = std::clamp(settings.renderScale, 0.1f, 1.f);
   const int iw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int ih = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
@@ -350,7 +360,7 @@ void Renderer::Impl::Render(World& world, int width, int height) {
   const int wanted = settings.msaaSamples < 0 ? (softwareGl ? 0 : 4) : settings.msaaSamples;
   const int samples = std::min(wanted > 1 ? wanted : 0, static_cast<int>(maxSamples));
   const GLenum format = samples > 1 || scaled ? CallerFormat(callerFbo) : 0;
-  bool msaa = samples > 1 && EnsureTarget(msaaTarget, iw, ih, samples, format, true);
+  const bool msaa = samples > 1 && EnsureTarget(msaaTarget, iw, ih, samples, format, true);
   if (samples > 1 && !msaa) {
     std::fprintf(stderr, "renderer: no multisampled target; drawing without anti-aliasing\n");
     settings.msaaSamples = 0;
@@ -360,66 +370,72 @@ void Renderer::Impl::Render(World& world, int width, int height) {
   // first.
   const bool small = scaled && EnsureTarget(smallTarget, iw, ih, 0, format, !msaa);
   if (!small) FreeTarget(smallTarget);
-  const int dw = small || msaa ? iw : width, dh = small || msaa ? ih : height;
-  const GLuint drawFbo = msaa    ? msaaTarget.fbo
-                         : small ? smallTarget.fbo
-                                 : static_cast<GLuint>(callerFbo);
+  FrameTargets t;
+  t.msaa = msaa;
+  t.small = small;
+  t.w = small || msaa ? iw : width;
+  t.h = small || msaa ? ih : height;
+  t.drawFbo = msaa ? msaaTarget.fbo : small ? smallTarget.fbo : static_cast<GLuint>(callerFbo);
+  return t;
+}
 
-  if (cam) {
-    const float aspect = static_cast<float>(dw) / static_cast<float>(dh);
-    view = cam->viewMatrix();
-    proj = cam->projectionMatrix(aspect);
-    viewProj = proj * view;
-    const GameObject* cg = cam->gameObject();
-    camPos = cg->position();
-    camForward = cg->forward();
-    camRight = cg->right();
-    camUp = cg->up();
-    frustum = Frustum::FromMatrix(viewProj);
-    cullMask = cam->effectiveCullingMask();
-    SetupSun(world, *cam);
-    Collect(world);
-    DebugCheck("collect");
-    if (shadowsOn) ShadowPass();
-    DebugCheck("shadows");
-  }
+void Renderer::Impl::PrepareView(World& world, const Camera& cam, int width, int height) {
+  const float aspect = static_cast<float>(width) / static_cast<float>(height);
+  view = cam.viewMatrix();
+  proj = cam.projectionMatrix(aspect);
+  viewProj = proj * view;
+  const GameObject* cg = cam.gameObject();
+  camPos = cg->position();
+  camForward = cg->forward();
+  camRight = cg->right();
+  camUp = cg->up();
+  frustum = Frustum::FromMatrix(viewProj);
+  cullMask = cam.effectiveCullingMask();
+  SetupSun(world, cam);
+  Collect(world);
+  DebugCheck("collect");
+  if (shadowsOn) ShadowPass();
+  DebugCheck("shadows");
+}
 
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-  glViewport(0, 0, dw, dh);
+void Renderer::Impl::ClearTarget(const FrameTargets& t, const Camera* cam, bool drawSky) {
+  glBindFramebuffer(GL_FRAMEBUFFER, t.drawFbo);
+  glViewport(0, 0, t.w, t.h);
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xFF);
-  const bool drawSky = cam && cam->clear == CameraClear::Sky && skySet;
   Vec4 clear = cam ? cam->clearColor : Vec4(0.f, 0.f, 0.f, 1.f);
-  if (drawSky) clear = Vec4(skySet->sky.horizon, 1.f);
+  if (drawSky) clear = Vec4(skyNow->sky.horizon, 1.f);
   glClearColor(clear.r, clear.g, clear.b, 1.f);
   glClearDepthf(1.f);
   glClearStencil(0);
   // The sky covers every pixel nothing else does, so the colour needs no clear then.
   glClear((drawSky ? 0 : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   DebugCheck("clear");
+}
 
-  if (cam) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDisable(GL_BLEND);
-    DrawBatches(opaqueBatches, false);
-    DebugCheck("opaque");
-    if (drawSky) DrawSky();
-    DebugCheck("sky");
-    DrawBatches(transparentBatches, true);
-    DrawTextsAndSprites(world);
-    DebugCheck("texts and sprites");
-    DrawOutlines(world, dw, dh);
-    DebugCheck("outlines");
-  }
+void Renderer::Impl::DrawScene(World& world, bool drawSky, int width, int height) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_BLEND);
+  DrawBatches(opaqueBatches, false);
+  DebugCheck("opaque");
+  if (drawSky) DrawSky();
+  DebugCheck("sky");
+  DrawBatches(transparentBatches, true);
+  DrawTextsAndSprites(world);
+  DebugCheck("texts and sprites");
+  DrawOutlines(world, width, height);
+  DebugCheck("outlines");
+}
 
-  if (msaa) {
+void Renderer::Impl::ResolveInto(const FrameTargets& t, GLint callerFbo, int width, int height) {
+  if (t.msaa) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaTarget.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER,
-                      small ? smallTarget.fbo : static_cast<GLuint>(callerFbo));
-    glBlitFramebuffer(0, 0, iw, ih, 0, 0, iw, ih, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+                      t.small ? smallTarget.fbo : static_cast<GLuint>(callerFbo));
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, t.w, t.h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     if (!resolveChecked) {
       resolveChecked = true;
       std::string error;
@@ -434,12 +450,15 @@ void Renderer::Impl::Render(World& world, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, msaaTarget.fbo);
     glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
   }
-  if (small) {
+  if (t.small) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, smallTarget.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(callerFbo));
-    glBlitFramebuffer(0, 0, iw, ih, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBlitFramebuffer(0, 0, t.w, t.h, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
   }
-  // Leave plain state for whoever draws next (the interface).
+}
+
+// Leaves plain state for whoever draws next (the interface).
+void Renderer::Impl::RestorePlainState(GLint callerFbo, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(callerFbo));
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -452,16 +471,15 @@ void Renderer::Impl::Render(World& world, int width, int height) {
   glBindVertexArray(0);
   glUseProgram(0);
   glActiveTexture(GL_TEXTURE0);
+}
 
-  DebugCheck("resolve");
-  if (frame % kSweepEvery == 0) {
-    meshes.Sweep(frame, kMeshMaxAge);
-    textures.Sweep(frame, kTextureMaxAge);
-    for (auto it = textCache.begin(); it != textCache.end();)
-      it = (it->second.life.expired() || frame - it->second.lastUsed > kSweepEvery)
-               ? textCache.erase(it)
-               : std::next(it);
-  }
+void Renderer::Impl::SweepCaches() {
+  meshes.Sweep(frame, kMeshMaxAge);
+  textures.Sweep(frame, kTextureMaxAge);
+  for (auto it = textCache.begin(); it != textCache.end();)
+    it = (it->second.life.expired() || frame - it->second.lastUsed > kSweepEvery)
+             ? textCache.erase(it)
+             : std::next(it);
 }
 
 void Renderer::Impl::SetupSun(World& world, const Camera& cam) {
@@ -502,6 +520,14 @@ void Renderer::Impl::SetupSun(World& world, const Camera& cam) {
 }
 
 void Renderer::Impl::Collect(World& world) {
+  CollectMeshes(world);
+  SortLists();
+  MakeAllBatches();
+  UploadInstances();
+  CollectPointLights(world);
+}
+
+void Renderer::Impl::CollectMeshes(World& world) {
   items.clear();
   opaque.clear();
   transparent.clear();
@@ -514,50 +540,59 @@ void Renderer::Impl::Collect(World& world) {
     const Mat4 m = g->localToWorld();
     Vec3 c, e;
     WorldBox(r->mesh->bounds, m, c, e);
-    const Material& mat = r->material;
+    const bool transparentMat = r->material.transparent;
     const bool inView = frustum.Intersects(c, e);
     const bool caster =
-        shadowsOn && r->castShadows && !mat.transparent && lightFrustum.Intersects(c, e);
+        shadowsOn && r->castShadows && !transparentMat && lightFrustum.Intersects(c, e);
     if (!inView) ++stats.objectsCulled;
     if (!inView && !caster) continue;
 
-    Item it{};
-    it.mesh = meshes.Get(r->mesh, frame);
-    it.tex = TextureOf(world, mat);
-    it.texST = Vec4(mat.textureScale, mat.textureOffset);
-    it.doubleSided = mat.doubleSided;
-    it.depth = glm::dot(c - camPos, camForward);
-    it.large = glm::length(e) > kLargeRadius;
-    StoreMat4(it.inst.model, m);
-    const Vec3 base = Linear(Vec3(mat.baseColor));
-    const Vec3 em = Linear(mat.emission);
-    const float a = mat.transparent ? mat.baseColor.a : 1.f;
-    const float flags = (mat.unlit ? 1.f : 0.f) + (r->receiveShadows ? 0.f : 2.f);
-    const float col[4] = {base.r, base.g, base.b, a}, emi[4] = {em.r, em.g, em.b, flags};
-    std::memcpy(it.inst.color, col, sizeof col);
-    std::memcpy(it.inst.emission, emi, sizeof emi);
     const auto idx = static_cast<std::uint32_t>(items.size());
-    items.push_back(it);
+    items.push_back(MakeItem(world, *r, m, c, e));
     if (inView) {
-      (mat.transparent ? transparent : opaque).push_back(idx);
+      (transparentMat ? transparent : opaque).push_back(idx);
       ++stats.objectsDrawn;
-      stats.triangles += it.mesh->indexCount / 3;
+      stats.triangles += items.back().mesh->indexCount / 3;
     }
     if (caster) casters.push_back(idx);
   }
-  auto sameBatch = [&](const Item& x, const Item& y) {
-    return x.mesh == y.mesh && x.tex == y.tex && x.doubleSided == y.doubleSided &&
-           x.texST == y.texST;
-  };
-  auto batchLess = [&](std::uint32_t a, std::uint32_t b) {
+}
+
+Renderer::Impl::Item Renderer::Impl::MakeItem(World& world, const MeshRenderer& r, const Mat4& m,
+                                              const Vec3& center, const Vec3& extents) {
+  const Material& mat = r.material;
+  Item it{};
+  it.mesh = meshes.Get(r.mesh, frame);
+  it.tex = TextureOf(world, mat);
+  it.texST = Vec4(mat.textureScale, mat.textureOffset);
+  it.doubleSided = mat.doubleSided;
+  it.depth = glm::dot(center - camPos, camForward);
+  it.large = glm::length(extents) > kLargeRadius;
+  StoreMat4(it.inst.model, m);
+  const Vec3 base = Linear(Vec3(mat.baseColor));
+  const Vec3 em = Linear(mat.emission);
+  const float a = mat.transparent ? mat.baseColor.a : 1.f;
+  const float flags = (mat.unlit ? 1.f : 0.f) + (r.receiveShadows ? 0.f : 2.f);
+  const float col[4] = {base.r, base.g, base.b, a}, emi[4] = {em.r, em.g, em.b, flags};
+  std::memcpy(it.inst.color, col, sizeof col);
+  std::memcpy(it.inst.emission, emi, sizeof emi);
+  return it;
+}
+
+bool Renderer::Impl::SameBatch(const Item& x, const Item& y) {
+  return x.mesh == y.mesh && x.tex == y.tex && x.doubleSided == y.doubleSided && x.texST == y.texST;
+}
+
+void Renderer::Impl::SortLists() {
+  // Opaque items by mesh and material state, so that equal ones lie side by side.
+  std::sort(opaque.begin(), opaque.end(), [&](std::uint32_t a, std::uint32_t b) {
     const Item &x = items[a], &y = items[b];
     if (x.mesh->id != y.mesh->id) return x.mesh->id < y.mesh->id;
     if (x.tex != y.tex) return x.tex < y.tex;
     if (x.doubleSided != y.doubleSided) return y.doubleSided;
     return std::tie(x.texST.x, x.texST.y, x.texST.z, x.texST.w) <
            std::tie(y.texST.x, y.texST.y, y.texST.z, y.texST.w);
-  };
-  std::sort(opaque.begin(), opaque.end(), batchLess);
+  });
   std::sort(transparent.begin(), transparent.end(), [&](std::uint32_t a, std::uint32_t b) {
     return items[a].depth > items[b].depth;  // far to near
   });
@@ -565,48 +600,54 @@ void Renderer::Impl::Collect(World& world) {
     return items[a].mesh->id < items[b].mesh->id;
   });
   stats.shadowCasters = static_cast<int>(casters.size());
+}
 
+void Renderer::Impl::MakeBatches(const std::vector<std::uint32_t>& order, std::vector<Batch>& out,
+                                 bool merge, bool depthOnly) {
+  out.clear();
+  for (std::size_t i = 0; i < order.size();) {
+    std::size_t j = i + 1;
+    float nearest = items[order[i]].depth;
+    if (merge)
+      while (j < order.size() && (depthOnly ? items[order[j]].mesh == items[order[i]].mesh
+                                            : SameBatch(items[order[i]], items[order[j]]))) {
+        nearest = std::min(nearest, items[order[j]].depth);
+        ++j;
+      }
+    out.push_back(
+        {order[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), nearest});
+    i = j;
+  }
+}
+
+void Renderer::Impl::MakeAllBatches() {
   // Batches of equal mesh and material state; opaque ones near to far, so that the depth test
   // spares the shading of what is hidden behind them.
-  auto makeBatches = [&](const std::vector<std::uint32_t>& order, std::vector<Batch>& out,
-                         bool merge, bool depthOnly) {
-    out.clear();
-    for (std::size_t i = 0; i < order.size();) {
-      std::size_t j = i + 1;
-      float nearest = items[order[i]].depth;
-      if (merge)
-        while (j < order.size() && (depthOnly ? items[order[j]].mesh == items[order[i]].mesh
-                                              : sameBatch(items[order[i]], items[order[j]]))) {
-          nearest = std::min(nearest, items[order[j]].depth);
-          ++j;
-        }
-      out.push_back(
-          {order[i], static_cast<std::uint32_t>(i), static_cast<std::uint32_t>(j - i), nearest});
-      i = j;
-    }
-  };
-  makeBatches(opaque, opaqueBatches, true, false);
+  MakeBatches(opaque, opaqueBatches, true, false);
   // Floors and walls hide little and are hidden much, so they come after everything else.
   std::sort(opaqueBatches.begin(), opaqueBatches.end(), [&](const Batch& a, const Batch& b) {
     const bool la = items[a.item].large, lb = items[b.item].large;
     return la != lb ? lb : a.depth < b.depth;
   });
-  makeBatches(transparent, transparentBatches, false, false);
-  makeBatches(casters, casterBatches, true, true);
+  MakeBatches(transparent, transparentBatches, false, false);
+  MakeBatches(casters, casterBatches, true, true);
+}
 
+void Renderer::Impl::EmitInstances(const std::vector<std::uint32_t>& order,
+                                   std::vector<Batch>& batches) {
+  for (Batch& b : batches) {
+    const auto start = static_cast<std::uint32_t>(instances.size());
+    for (std::uint32_t k = 0; k < b.count; ++k) instances.push_back(items[order[b.first + k]].inst);
+    b.first = start;
+  }
+}
+
+void Renderer::Impl::UploadInstances() {
   // One upload for every pass of the frame; batches point at their instances.
   instances.clear();
-  auto emit = [&](const std::vector<std::uint32_t>& order, std::vector<Batch>& batches) {
-    for (Batch& b : batches) {
-      const auto start = static_cast<std::uint32_t>(instances.size());
-      for (std::uint32_t k = 0; k < b.count; ++k)
-        instances.push_back(items[order[b.first + k]].inst);
-      b.first = start;
-    }
-  };
-  emit(opaque, opaqueBatches);
-  emit(transparent, transparentBatches);
-  emit(casters, casterBatches);
+  EmitInstances(opaque, opaqueBatches);
+  EmitInstances(transparent, transparentBatches);
+  EmitInstances(casters, casterBatches);
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
   if (instances.size() > instanceCapacity)
     instanceCapacity = std::max<std::size_t>(instances.size() * 3 / 2, 256);
@@ -617,8 +658,10 @@ void Renderer::Impl::Collect(World& world) {
     glBufferSubData(GL_ARRAY_BUFFER, 0,
                     static_cast<GLsizeiptr>(instances.size() * sizeof(InstanceData)),
                     instances.data());
+}
 
-  // Point lights: the nearest ones that can reach the view.
+// The nearest point lights that can reach the view.
+void Renderer::Impl::CollectPointLights(World& world) {
   pointPos.clear();
   pointColor.clear();
   pointCandidates.clear();

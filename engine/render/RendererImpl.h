@@ -41,8 +41,21 @@ struct Renderer::Impl {
   bool Init(std::string* error);
   void Render(World& world, int width, int height);
 
+  // Where this frame draws: a multisampled and/or smaller target, or the caller's framebuffer.
+  struct FrameTargets {
+    int w = 0, h = 0;  // the size drawn at
+    bool msaa = false, small = false;
+    GLuint drawFbo = 0;
+  };
+  FrameTargets ChooseTargets(int width, int height, GLint callerFbo);
+  void ResolveInto(const FrameTargets& t, GLint callerFbo, int width, int height);
+  void RestorePlainState(GLint callerFbo, int width, int height);
+  void SweepCaches();
+
   // Passes.
-  void Collect(World& world);
+  void PrepareView(World& world, const Camera& cam, int width, int height);
+  void ClearTarget(const FrameTargets& t, const Camera* cam, bool drawSky);
+  void DrawScene(World& world, bool drawSky, int width, int height);
   void SetupSun(World& world, const Camera& cam);
   void ShadowPass();
   struct Batch {
@@ -155,6 +168,20 @@ struct Renderer::Impl {
   std::vector<std::uint32_t> opaque, transparent, casters;
   std::vector<Batch> opaqueBatches, transparentBatches, casterBatches;
   std::vector<InstanceData> instances;
+  // What to draw this frame: meshes in view or casting into it, sorted into batches and
+  // uploaded once, and the point lights.
+  void Collect(World& world);
+  void CollectMeshes(World& world);
+  Item MakeItem(World& world, const MeshRenderer& r, const Mat4& model, const Vec3& center,
+                const Vec3& extents);
+  static bool SameBatch(const Item& x, const Item& y);
+  void SortLists();
+  void MakeBatches(const std::vector<std::uint32_t>& order, std::vector<Batch>& out, bool merge,
+                   bool depthOnly);
+  void MakeAllBatches();
+  void EmitInstances(const std::vector<std::uint32_t>& order, std::vector<Batch>& batches);
+  void UploadInstances();
+  void CollectPointLights(World& world);
 
   std::vector<Vec4> pointPos;
   std::vector<Vec3> pointColor;

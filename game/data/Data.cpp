@@ -1,8 +1,7 @@
 #include "game/data/Data.h"
 
-#include <cstdio>
-
 #include "engine/core/World.h"
+#include "engine/platform/FailureReport.h"
 #include "engine/platform/PrefStore.h"
 
 namespace game {
@@ -40,14 +39,20 @@ eng::PrefStore& Data::Store() {
 }
 
 namespace {
-// The value stays in memory for this run either way; say once that it may not outlive it.
+constexpr const char* kStoreTrouble = "writing stored values";
+
+// The value stays in memory for this run either way; say once per spell of failures that it may
+// not outlive it.
 void Check(bool ok) {
-  static bool reported = false;
-  if (!ok && !reported) {
-    reported = true;
-    std::fprintf(stderr, "sole-trader: a stored value could not be written: %s; the game goes on\n",
-                 Data::Store().lastError().c_str());
+  if (ok) {
+    eng::ReportRecovered(kStoreTrouble);
+    return;
   }
+  const eng::PrefStore& store = Data::Store();
+  // Opening a read-only store already said that nothing is saved.
+  if (store.isReadOnly()) return;
+  eng::ReportFailure(kStoreTrouble, "a stored value could not be written: " + store.lastError() +
+                                        "; the game goes on");
 }
 }  // namespace
 

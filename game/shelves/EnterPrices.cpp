@@ -51,11 +51,7 @@ void EnterPrices::OnValueChanged(float value) {
   if (slider) {
     if (slider->value() != value) slider->SetValueWithoutNotify(value);
     value = slider->value();
-    const float max = slider->maxValue;
-    if (value == max)
-      totalEnergy = 2;
-    else
-      totalEnergy = value <= max - max * 0.1f ? 0 : 1;
+    totalEnergy = EnergyCostForPrice(value, slider->maxValue, energyTiers);
   }
   if (energyTxt) energyTxt->text = std::to_string(totalEnergy);
   price = value;

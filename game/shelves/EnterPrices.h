@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "game/catalogue/Product.h"
+#include "game/shelves/PriceEnergy.h"
 
 namespace eng::ui {
 class Button;
@@ -40,6 +41,8 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   // The slider starts at the product's cost, and never below this, so that no price set here
   // is 0 (a ticket showing 0 hides itself and could not be tapped again).
   float minimumPrice = 0.5f;
+  // What prices near the top of the range cost; the scene sets them from the asset file.
+  PriceEnergyTiers energyTiers;
 
   // Opens the panel for a product record; nothing when there is none.
   void Open(const MyProduct* _product);

@@ -14,6 +14,20 @@ namespace game {
 
 namespace {
 
+// Onto a shelf place: a quick hop up, then a fast glide into the place, turning to its
+// orientation on the way; it lands when near, or when the glide's time is up.
+constexpr float kPlaceRiseTime = 0.2f;
+constexpr float kPlaceRiseSpeed = 4.f;   // units a second
+constexpr float kPlaceGlideTime = 1.5f;  // at most
+constexpr float kPlaceGlideSpeed = 15.f;
+constexpr float kPlaceTurnRate = 15.f;  // each frame turns rate * dt of the way left
+constexpr float kPlaceLandDistance = 0.1f;
+// Onto the checkout counter: a slow lift, then a drift onto the stack.
+constexpr float kCounterRiseTime = 0.5f;
+constexpr float kCounterRiseSpeed = 1.f;
+constexpr float kCounterGlideTime = 2.f;
+constexpr float kCounterGlideSpeed = 5.f;
+
 eng::Vec3 MoveTowards(const eng::Vec3& from, const eng::Vec3& to, float maxStep) {
   const eng::Vec3 d = to - from;
   const float len = glm::length(d);
@@ -133,18 +147,19 @@ eng::Task ProductBehaviour::PlaceFlight(eng::GameObject* target, eng::GameObject
   const eng::Time& time = world().time;
   target->SetParent(parent, true);
 
-  for (float t = 0.f; t < 0.2f;) {
+  for (float t = 0.f; t < kPlaceRiseTime;) {
     if (!obj) co_return;
-    obj->SetPosition(obj->position() + eng::kUp * (4.f * time.deltaTime));
+    obj->SetPosition(obj->position() + eng::kUp * (kPlaceRiseSpeed * time.deltaTime));
     t += time.deltaTime;
     co_await eng::NextFrame();
   }
-  for (float t = 0.f; t < 1.5f;) {
+  for (float t = 0.f; t < kPlaceGlideTime;) {
     if (!obj) co_return;
-    if (glm::length(obj->localPosition) <= 0.1f) break;
+    if (glm::length(obj->localPosition) <= kPlaceLandDistance) break;
     const float dt = time.deltaTime;
-    obj->localPosition = MoveTowards(obj->localPosition, eng::Vec3(0.f), 15.f * dt);
-    obj->localRotation = glm::slerp(obj->localRotation, eng::Identity(), std::min(1.f, 15.f * dt));
+    obj->localPosition = MoveTowards(obj->localPosition, eng::Vec3(0.f), kPlaceGlideSpeed * dt);
+    obj->localRotation =
+        glm::slerp(obj->localRotation, eng::Identity(), std::min(1.f, kPlaceTurnRate * dt));
     t += dt;
     co_await eng::NextFrame();
   }
@@ -162,15 +177,16 @@ eng::Task ProductBehaviour::CounterFlight(eng::GameObject* target, eng::GameObje
   target->localRotation = product.getRotation();
   target->localPosition = product.localPos;
 
-  for (float t = 0.f; t < 0.5f;) {
+  for (float t = 0.f; t < kCounterRiseTime;) {
     if (!obj) co_return;
-    obj->SetPosition(obj->position() + eng::kUp * (1.f * time.deltaTime));
+    obj->SetPosition(obj->position() + eng::kUp * (kCounterRiseSpeed * time.deltaTime));
     t += time.deltaTime;
     co_await eng::NextFrame();
   }
-  for (float t = 0.f; t < 2.f;) {
+  for (float t = 0.f; t < kCounterGlideTime;) {
     if (!obj) co_return;
-    obj->localPosition = MoveTowards(obj->localPosition, eng::Vec3(0.f), 5.f * time.deltaTime);
+    obj->localPosition =
+        MoveTowards(obj->localPosition, eng::Vec3(0.f), kCounterGlideSpeed * time.deltaTime);
     t += time.deltaTime;
     co_await eng::NextFrame();
   }

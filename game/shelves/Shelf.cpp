@@ -19,7 +19,9 @@ namespace game {
 
 namespace {
 
-constexpr float kGrace = 0.1f;
+// How long the outline and hint outlast the last frame the view met the shelf, so that a frame
+// the ray misses does not make them flicker.
+constexpr float kLookGrace = 0.1f;
 
 // The outlines of the shelf itself: its ticket and the products on it light up on their own.
 void CollectOutlines(const eng::GameObject& g, std::vector<TryOutLine*>& out, bool root) {
@@ -180,7 +182,7 @@ void Shelf::OnCross(float distance) {
 }
 
 eng::Task Shelf::CheckOutCross() {
-  co_await eng::Wait(kGrace);
+  co_await eng::Wait(kLookGrace);
   grace_ = {};
   OutCross();
 }

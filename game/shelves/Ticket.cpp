@@ -18,7 +18,9 @@
 namespace game {
 
 namespace {
-constexpr float kGrace = 0.5f;
+// How long the outline and hint outlast the last frame the view met the ticket: the card is
+// small, and a steady look slips off it now and then.
+constexpr float kLookGrace = 0.5f;
 using Reload = void (Ticket::*)();
 constexpr Reload kReload = &Ticket::LoadPrice;
 }  // namespace
@@ -112,7 +114,7 @@ void Ticket::OnCross(float distance) {
 }
 
 eng::Task Ticket::CheckOutCross() {
-  co_await eng::Wait(kGrace);
+  co_await eng::Wait(kLookGrace);
   grace_ = {};
   OutCross();
 }

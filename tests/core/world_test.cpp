@@ -114,6 +114,19 @@ TEST_F(WorldTest, FixedStepsFollowAccumulatedGameTime) {
   EXPECT_NEAR(world.time.time, 1.0, 1e-6);
 }
 
+TEST_F(WorldTest, PhysicsStepsStopAtSixteenAFrameAndTheRestIsDropped) {
+  auto* p = world.CreateObject("a")->AddComponent<Probe>();
+  world.time.timeScale = 3;
+  world.Frame(1.f / 3);  // a whole game second: 50 steps' worth
+  EXPECT_EQ(p->fixedUpdates, 16);
+  EXPECT_NEAR(world.time.time, 1.0, 1e-6);  // game time is not held back
+  world.time.timeScale = 1;
+  world.Frame(0.01f);  // nothing was carried over: half a step is not enough
+  EXPECT_EQ(p->fixedUpdates, 16);
+  world.Frame(0.01f);
+  EXPECT_EQ(p->fixedUpdates, 17);
+}
+
 TEST_F(WorldTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
   eng::GameObject tmpl("rack");
   auto* shelf = tmpl.AddChild("shelf");

@@ -1,7 +1,11 @@
 #include "game/data/Data.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <string>
+
+#include "support/FaultyDisk.h"
 #include "support/GameFixture.h"
 
 namespace {
@@ -49,6 +53,42 @@ TEST_F(DataTest, HandlesOnOneKeySeeEachOtherAndTypesStayApart) {
   Data f("sensivity", 150.f);
   EXPECT_EQ(f.value(), 0);
   EXPECT_FLOAT_EQ(f.valueF(), 150.f);
+}
+
+// The store opens through a disk that can be made to fail.
+class DataOnFaultyDisk : public GameFixture {
+ protected:
+  testing_support::FaultyDisk disk;
+};
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST_F(DataOnFaultyDisk, FailedWritesAreReportedOncePerSpellOfFailures) {
+  Data money("money", 200.f);
+  testing::internal::CaptureStderr();
+  disk.FailWrites(SQLITE_FULL);
+  money.SetValueF(210.f);
+  money.SetValueF(220.f);
+  disk.FailWrites(SQLITE_OK);
+  money.SetValueF(230.f);
+  const std::string first = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(first, "could not be written"), 1u) << first;
+  EXPECT_EQ(first.find('\n'), first.size() - 1) << first;
+
+  testing::internal::CaptureStderr();
+  disk.FailWrites(SQLITE_IOERR_WRITE);
+  money.SetValueF(240.f);
+  money.SetValueF(250.f);
+  disk.FailWrites(SQLITE_OK);
+  const std::string second = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(Count(second, "could not be written"), 1u) << second;
+  EXPECT_FLOAT_EQ(money.valueF(), 250.f);
+  Restart();
+  EXPECT_FLOAT_EQ(money.valueF(), 230.f);
 }
 
 TEST(DataNamesTest, KeysAreTheMemberNames) {

@@ -1,21 +1,30 @@
 #include "engine/platform/PrefStore.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/platform/Files.h"
+#include "support/FaultyDisk.h"
 
 namespace {
 
@@ -217,11 +226,6 @@ const Damage kDamages[] = {
      }},
     {"WrongTableShape",
      [](const std::string& p) { Sql(p, "CREATE TABLE prefs(key TEXT, value TEXT)"); }},
-    {"MalformedEntry",
-     [](const std::string& p) {
-       { ASSERT_TRUE(PrefStore::Open(p)); }
-       Sql(p, "INSERT INTO prefs VALUES('k', 9, X'00')");
-     }},
 };
 
 TEST_P(PrefStoreDamage, FileIsKeptAsideAndAFreshStoreWorks) {
@@ -386,6 +390,282 @@ TEST_F(PrefStoreFile, ReadOnlyFileIsReadableButRefusesWrites) {
     ::chmod(dir_.c_str(), 0755);
     EXPECT_FALSE(files::Exists(path_ + ".damaged"));
   }
+}
+
+// Rows the store never writes, each planted beside good values: only its own key is lost.
+struct BadRow {
+  const char* name;
+  const char* values;  // of an INSERT into prefs(key, type, value)
+  const char* key;
+};
+
+void PrintTo(const BadRow& b, std::ostream* os) { *os << b.name; }
+
+const BadRow kBadRows[] = {
+    {"UnknownTypeCode", "('junk', 7, 'x')", "junk"},
+    {"UnknownTypeCodeAndBlob", "('k', 9, X'00')", "k"},
+    {"IntBeyond32Bits", "('levelIndex', 0, 4294967296)", "levelIndex"},
+    {"FractionWhereIntIs", "('levelIndex', 0, 1.5)", "levelIndex"},
+    {"TextWhereFloatIs", "('money', 1, 'lots')", "money"},
+    {"FloatBeyondFloat", "('money', 1, 1e300)", "money"},
+    {"NumberWhereTextIs", "('storeName', 2, 12)", "storeName"},
+    {"TypeCodeAsText", "('energy', 'zero', 5)", "energy"},
+    {"BlobKey", "(X'6B6579', 0, 1)", "key"},
+};
+
+class PrefStoreBadRow : public PrefStoreFile, public ::testing::WithParamInterface<BadRow> {};
+
+TEST_P(PrefStoreBadRow, CostsOnlyItsKeyIsReportedOnceAndIsReplacedByTheNextWrite) {
+  const BadRow& bad = GetParam();
+  {
+    auto s = Reopen();
+    ASSERT_TRUE(s);
+    ASSERT_TRUE(s->SetFloat("money", 1234.5f));
+    ASSERT_TRUE(s->SetInt("energy", 17));
+    ASSERT_TRUE(s->SetInt("music", 0));
+    ASSERT_TRUE(s->SetString("storeName", "VELMORA"));
+  }
+  Sql(path_, std::string("INSERT OR REPLACE INTO prefs VALUES") + bad.values);
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s) << notice;
+  EXPECT_FALSE(files::Exists(path_ + ".damaged"));
+  EXPECT_NE(notice.find("'" + std::string(bad.key) + "'"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+  EXPECT_FALSE(s->HasKey(bad.key));
+  const std::string key = bad.key;
+  if (key != "money") {
+    EXPECT_FLOAT_EQ(s->GetFloat("money"), 1234.5f);
+  }
+  if (key != "energy") {
+    EXPECT_EQ(s->GetInt("energy"), 17);
+  }
+  if (key != "storeName") {
+    EXPECT_EQ(s->GetString("storeName"), "VELMORA");
+  }
+  EXPECT_EQ(s->GetInt("music"), 0);
+  EXPECT_TRUE(s->HasKey("music"));
+
+  ASSERT_TRUE(s->SetInt(key, 3)) << s->lastError();
+  s.reset();
+  notice = "stale";
+  s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  if (key == "key") {
+    // A key stored as bytes is no text key the game can write; it stays and is named again.
+    EXPECT_NE(notice.find("'key'"), std::string::npos) << notice;
+  } else {
+    EXPECT_EQ(notice, "");
+  }
+  EXPECT_EQ(s->GetInt(key), 3);
+  EXPECT_FLOAT_EQ(s->GetFloat(key == "money" ? "other" : "money"), key == "money" ? 0 : 1234.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefStoreBadRow, ::testing::ValuesIn(kBadRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefStoreFile, SeveralBadRowsAreNamedInOneLine) {
+  { ASSERT_TRUE(Reopen()); }
+  Sql(path_, "INSERT INTO prefs VALUES('a', 7, 'x'), ('b', 0, 'y'), ('c', 1, 'z'), ('d', 0, 4)");
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  for (const char* k : {"'a'", "'b'", "'c'"}) EXPECT_NE(notice.find(k), std::string::npos) << k;
+  EXPECT_EQ(notice.find("'d'"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+  EXPECT_EQ(s->GetInt("d"), 4);
+}
+
+// The values a player would lose if a store that cannot be written were taken for damage.
+void PlantShop(const std::string& path) {
+  auto s = PrefStore::Open(path);
+  ASSERT_TRUE(s);
+  ASSERT_TRUE(s->SetFloat("money", 1234.5f));
+  ASSERT_TRUE(s->SetFloat("energy", 17.f));
+  ASSERT_TRUE(s->SetInt("music", 0));
+  ASSERT_TRUE(s->SetFloat("sensivity", 80.f));
+}
+
+void ExpectShop(const PrefStore& s) {
+  EXPECT_FLOAT_EQ(s.GetFloat("money"), 1234.5f);
+  EXPECT_FLOAT_EQ(s.GetFloat("energy"), 17.f);
+  EXPECT_TRUE(s.HasKey("music"));
+  EXPECT_EQ(s.GetInt("music"), 0);
+  EXPECT_FLOAT_EQ(s.GetFloat("sensivity"), 80.f);
+}
+
+// The files beside the store but SQLite's own (an empty log may stay), for checking that nothing
+// was moved aside or made anew.
+std::vector<std::string> Names(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name != "prefs.db-wal" && name != "prefs.db-shm") out.push_back(name);
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+struct DiskFault {
+  const char* name;
+  void (*arm)(testing_support::FaultyDisk& disk);
+};
+
+void PrintTo(const DiskFault& f, std::ostream* os) { *os << f.name; }
+
+const DiskFault kDiskFaults[] = {
+    {"NoSpaceLeft", [](testing_support::FaultyDisk& d) { d.FailWrites(SQLITE_FULL); }},
+    {"WriteIoError", [](testing_support::FaultyDisk& d) { d.FailWrites(SQLITE_IOERR_WRITE); }},
+    {"ReadOnlyMedia", [](testing_support::FaultyDisk& d) { d.SetReadOnly(true); }},
+};
+
+class PrefStoreDiskFault : public PrefStoreFile, public ::testing::WithParamInterface<DiskFault> {
+ protected:
+  testing_support::FaultyDisk disk_;
+};
+
+TEST_P(PrefStoreDiskFault, StartingOnItKeepsEveryValueAndTheFile) {
+  PlantShop(path_);
+  if (HasFatalFailure()) return;
+  const auto before = files::ReadAll(path_);
+  const auto names = Names(dir_);
+  GetParam().arm(disk_);
+
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s) << notice;
+  EXPECT_NE(notice.find("read-only"), std::string::npos) << notice;
+  EXPECT_EQ(notice.find('\n'), std::string::npos) << notice;
+  ExpectShop(*s);
+  // The run goes on with what it was told; the disk keeps what it had.
+  EXPECT_FALSE(s->SetFloat("money", 5.f));
+  EXPECT_FALSE(s->lastError().empty());
+  EXPECT_FLOAT_EQ(s->GetFloat("money"), 5.f);
+  s.reset();
+
+  disk_.FailWrites(SQLITE_OK);
+  disk_.SetReadOnly(false);
+  EXPECT_EQ(files::ReadAll(path_), before);
+  EXPECT_EQ(Names(dir_), names);
+  notice = "stale";
+  s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(notice, "");
+  ExpectShop(*s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PrefStoreDiskFault, ::testing::ValuesIn(kDiskFaults),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class PrefStoreFullDisk : public PrefStoreFile {
+ protected:
+  testing_support::FaultyDisk disk_;
+};
+
+TEST_F(PrefStoreFullDisk, WritesResumeWhenSpaceComesBack) {
+  PlantShop(path_);
+  if (HasFatalFailure()) return;
+  disk_.FailWrites(SQLITE_FULL);
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s) << notice;
+  EXPECT_NE(notice.find("read-only"), std::string::npos) << notice;
+  EXPECT_FALSE(s->SetFloat("money", 1300.f));
+  disk_.FailWrites(SQLITE_OK);
+  // Not asked again at every write, but soon.
+  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  ASSERT_TRUE(s->SetFloat("energy", 3.f)) << s->lastError();
+  EXPECT_TRUE(s->lastError().empty());
+  s.reset();
+  s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  EXPECT_EQ(notice, "");
+  EXPECT_FLOAT_EQ(s->GetFloat("money"), 1300.f);
+  EXPECT_FLOAT_EQ(s->GetFloat("energy"), 3.f);
+  EXPECT_EQ(s->GetInt("music"), 0);
+}
+
+// The same on real file systems: a tiny tmpfs filled up, and a read-only mount. Mounting needs
+// root (or at least its capability); elsewhere these skip and the faults above stand in.
+class PrefStoreMount : public PrefStoreFile {
+ protected:
+  void SetUp() override {
+    PrefStoreFile::SetUp();
+    if (HasFatalFailure()) return;
+    // A mount namespace of our own keeps a mount left by a crashed test off the machine.
+    static const bool ownNamespace =
+        ::unshare(CLONE_NEWNS) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    (void)ownNamespace;
+    mnt_ = dir_ + "/mnt";
+    ASSERT_TRUE(files::CreateDirectories(mnt_));
+    if (::mount("tmpfs", mnt_.c_str(), "tmpfs", 0, "size=512k") != 0)
+      GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+    mounted_ = true;
+    path_ = mnt_ + "/prefs.db";
+  }
+  void TearDown() override {
+    if (mounted_) ::umount2(mnt_.c_str(), MNT_DETACH);
+    PrefStoreFile::TearDown();
+  }
+  std::string mnt_;
+  bool mounted_ = false;
+};
+
+TEST_F(PrefStoreMount, FullDiskKeepsEveryValue) {
+  PlantShop(path_);
+  if (HasFatalFailure()) return;
+  const auto before = files::ReadAll(path_);
+  {
+    // Fill what is left, to the last byte.
+    FILE* f = std::fopen((mnt_ + "/filler").c_str(), "wb");
+    ASSERT_TRUE(f);
+    const std::string block(4096, 'f');
+    while (std::fwrite(block.data(), 1, block.size(), f) == block.size() && std::fflush(f) == 0) {
+    }
+    while (std::fputc('f', f) != EOF && std::fflush(f) == 0) {
+    }
+    std::fclose(f);
+  }
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s) << notice;
+  EXPECT_FALSE(files::Exists(path_ + ".damaged"));
+  ExpectShop(*s);
+  // Whether this write finds room or not, nothing already stored is lost.
+  const bool wrote = s->SetFloat("money", 5.f);
+  s.reset();
+  ASSERT_EQ(::unlink((mnt_ + "/filler").c_str()), 0);
+  s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  EXPECT_FALSE(files::Exists(path_ + ".damaged"));
+  EXPECT_FLOAT_EQ(s->GetFloat("energy"), 17.f);
+  EXPECT_FLOAT_EQ(s->GetFloat("sensivity"), 80.f);
+  EXPECT_FLOAT_EQ(s->GetFloat("money"), wrote ? 5.f : 1234.5f);
+  if (!wrote) {
+    EXPECT_EQ(files::ReadAll(path_), before);
+  }
+}
+
+TEST_F(PrefStoreMount, ReadOnlyMountKeepsEveryValue) {
+  PlantShop(path_);
+  if (HasFatalFailure()) return;
+  const auto before = files::ReadAll(path_);
+  ASSERT_EQ(::mount(nullptr, mnt_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+      << std::strerror(errno);
+  std::string notice;
+  auto s = Reopen(&notice);
+  ASSERT_TRUE(s) << notice;
+  EXPECT_NE(notice.find("read-only"), std::string::npos) << notice;
+  ExpectShop(*s);
+  EXPECT_FALSE(s->SetFloat("money", 5.f));
+  s.reset();
+  ASSERT_EQ(::mount(nullptr, mnt_.c_str(), nullptr, MS_REMOUNT, nullptr), 0);
+  EXPECT_EQ(files::ReadAll(path_), before);
+  EXPECT_FALSE(files::Exists(path_ + ".damaged"));
+  s = Reopen(&notice);
+  ASSERT_TRUE(s);
+  ExpectShop(*s);
 }
 
 }  // namespace

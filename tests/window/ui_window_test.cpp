@@ -23,10 +23,17 @@ struct Hud {
   Button* order;
 };
 
-GameObject* Node(World& w, GameObject* parent, const char* name, Vec2 anchor, Vec2 pos, Vec2 size,
-                 Vec2 pivot = {0.5f, 0.5f}) {
-  GameObject* g = w.CreateObject(name, parent);
-  g->AddComponent<RectTransform>()->Place(anchor, pos, size, pivot);
+struct NodeParams {
+  const char* name = "";
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  Vec2 pivot{0.5f, 0.5f};
+};
+
+GameObject* Node(World& w, GameObject* parent, const NodeParams& p) {
+  GameObject* g = w.CreateObject(p.name, parent);
+  g->AddComponent<RectTransform>()->Place(p.anchor, p.position, p.size, p.pivot);
   return g;
 }
 
@@ -37,25 +44,42 @@ Image* Fill(GameObject* g, unsigned rgb, float radius, float alpha = 1.f) {
   return i;
 }
 
-Text* Label(World& w, GameObject* parent, const char* s, float size, bool bold, unsigned rgb,
-            TextAlign align = TextAlign::Center) {
+// A text filling its parent.
+struct LabelParams {
+  const char* text = "";
+  float fontSize = 0;
+  bool bold = false;
+  unsigned rgb = 0;
+  TextAlign align = TextAlign::Center;
+};
+
+Text* Label(World& w, GameObject* parent, const LabelParams& p) {
   GameObject* g = w.CreateObject("Label", parent);
   g->AddComponent<RectTransform>()->Stretch();
   auto* t = g->AddComponent<Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->bold = bold;
-  t->color = Color::Hex(rgb);
-  t->align = align;
+  t->text = p.text;
+  t->fontSize = p.fontSize;
+  t->bold = p.bold;
+  t->color = Color::Hex(p.rgb);
+  t->align = p.align;
   return t;
 }
 
-Button* MakeButton(World& w, GameObject* parent, const char* name, const char* label, Vec2 anchor,
-                   Vec2 pos, Vec2 size, unsigned rgb) {
-  GameObject* g = Node(w, parent, name, anchor, pos, size);
-  Fill(g, rgb, 18);
+struct ButtonParams {
+  const char* name = "";
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 position{0, 0};
+  Vec2 size{0, 0};
+  const char* label = "";
+  unsigned rgb = 0;
+};
+
+Button* MakeButton(World& w, GameObject* parent, const ButtonParams& p) {
+  GameObject* g =
+      Node(w, parent, {.name = p.name, .anchor = p.anchor, .position = p.position, .size = p.size});
+  Fill(g, p.rgb, 18);
   auto* b = g->AddComponent<Button>();
-  Label(w, g, label, 30, true, 0xFFFFFF);
+  Label(w, g, {.text = p.label, .fontSize = 30, .bold = true, .rgb = 0xFFFFFF});
   return b;
 }
 
@@ -65,71 +89,163 @@ Hud BuildHud(World& w) {
   canvas->AddComponent<Canvas>();
 
   // Money pill, top left.
-  GameObject* money = Node(w, canvas, "Money", {0, 0}, {24, 24}, {250, 64}, {0, 0});
+  GameObject* money = Node(w, canvas,
+                           {.name = "Money",
+                            .anchor = {0, 0},
+                            .position = {24, 24},
+                            .size = {250, 64},
+                            .pivot = {0, 0}});
   Fill(money, 0x1B2436, 32, 0.82f)->shadow = true;
-  Fill(Node(w, money, "Coin", {0, 0.5f}, {36, 0}, {40, 40}), 0xFFC940, 20);
-  Label(w, Node(w, money, "Amount", {0, 0.5f}, {70, 0}, {170, 64}, {0, 0.5f}),
-        "\xE2\x82\xAC 1.250,50", 30, true, 0xFFFFFF, TextAlign::Left);
+  Fill(Node(w, money, {.name = "Coin", .anchor = {0, 0.5f}, .position = {36, 0}, .size = {40, 40}}),
+       0xFFC940, 20);
+  Label(w,
+        Node(w, money,
+             {.name = "Amount",
+              .anchor = {0, 0.5f},
+              .position = {70, 0},
+              .size = {170, 64},
+              .pivot = {0, 0.5f}}),
+        {.text = "\xE2\x82\xAC 1.250,50",
+         .fontSize = 30,
+         .bold = true,
+         .rgb = 0xFFFFFF,
+         .align = TextAlign::Left});
 
   // Level and experience, top right.
-  GameObject* level = Node(w, canvas, "Level", {1, 0}, {-24, 24}, {330, 64}, {1, 0});
+  GameObject* level = Node(w, canvas,
+                           {.name = "Level",
+                            .anchor = {1, 0},
+                            .position = {-24, 24},
+                            .size = {330, 64},
+                            .pivot = {1, 0}});
   Fill(level, 0x1B2436, 32, 0.82f)->shadow = true;
-  GameObject* ring = Node(w, level, "Ring", {0, 0.5f}, {32, 0}, {48, 48});
+  GameObject* ring =
+      Node(w, level, {.name = "Ring", .anchor = {0, 0.5f}, .position = {32, 0}, .size = {48, 48}});
   Fill(ring, 0x000000, 24, 0.35f);
-  Image* pie = Fill(Node(w, ring, "Pie", {0.5f, 0.5f}, {0, 0}, {48, 48}), 0x7BE495, 24);
+  Image* pie = Fill(Node(w, ring, {.name = "Pie", .size = {48, 48}}), 0x7BE495, 24);
   pie->filled = true;
   pie->fillMethod = FillMethod::Radial360;
   pie->fillAmount = 0.7f;
-  Fill(Node(w, ring, "Hole", {0.5f, 0.5f}, {0, 0}, {34, 34}), 0x1B2436, 17);
-  Label(w, Node(w, ring, "Num", {0.5f, 0.5f}, {0, 0}, {34, 34}), "3", 20, true, 0xFFFFFF);
-  GameObject* bar = Node(w, level, "XpBack", {0, 0.5f}, {70, 8}, {230, 14}, {0, 0.5f});
+  Fill(Node(w, ring, {.name = "Hole", .size = {34, 34}}), 0x1B2436, 17);
+  Label(w, Node(w, ring, {.name = "Num", .size = {34, 34}}),
+        {.text = "3", .fontSize = 20, .bold = true, .rgb = 0xFFFFFF});
+  GameObject* bar = Node(w, level,
+                         {.name = "XpBack",
+                          .anchor = {0, 0.5f},
+                          .position = {70, 8},
+                          .size = {230, 14},
+                          .pivot = {0, 0.5f}});
   Fill(bar, 0x000000, 7, 0.35f);
-  h.xpBar = Fill(Node(w, bar, "Xp", {0, 0}, {0, 0}, {0, 0}), 0x7BE495, 7);
+  h.xpBar = Fill(Node(w, bar, {.name = "Xp", .anchor = {0, 0}}), 0x7BE495, 7);
   h.xpBar->gameObject()->GetComponent<RectTransform>()->Stretch();
   h.xpBar->filled = true;
   h.xpBar->fillAmount = 0.6f;
-  Label(w, Node(w, level, "LvText", {0, 0.5f}, {70, -12}, {230, 26}, {0, 0.5f}),
-        "Level 3  \xC2\xB7  Shoe expert", 18, false, 0xDDE3EE, TextAlign::Left);
+  Label(w,
+        Node(w, level,
+             {.name = "LvText",
+              .anchor = {0, 0.5f},
+              .position = {70, -12},
+              .size = {230, 26},
+              .pivot = {0, 0.5f}}),
+        {.text = "Level 3  \xC2\xB7  Shoe expert",
+         .fontSize = 18,
+         .rgb = 0xDDE3EE,
+         .align = TextAlign::Left});
 
   // Order card in the middle.
-  GameObject* card = Node(w, canvas, "Card", {0.5f, 0.5f}, {0, 20}, {560, 430});
+  GameObject* card = Node(w, canvas, {.name = "Card", .position = {0, 20}, .size = {560, 430}});
   h.panel = Fill(card, 0xF7F4EE, 28);
   h.panel->shadow = true;
-  GameObject* head = Node(w, card, "Head", {0.5f, 0}, {0, 0}, {560, 74}, {0.5f, 0});
+  GameObject* head =
+      Node(w, card, {.name = "Head", .anchor = {0.5f, 0}, .size = {560, 74}, .pivot = {0.5f, 0}});
   Fill(head, 0xFF7A59, 28);
-  Fill(Node(w, head, "HeadFlat", {0.5f, 1}, {0, 0}, {560, 28}, {0.5f, 1}), 0xFF7A59, 0);
-  h.title = Label(w, head, "Order stock", 38, true, 0xFFFFFF);
-  Text* desc =
-      Label(w, Node(w, card, "Desc", {0.5f, 0}, {0, 90}, {500, 70}, {0.5f, 0}),
-            "Socks, flip-flops and sun hats arrive tomorrow morning. Caf\xC3\xA9 cr\xC3\xA8me "
-            "na\xC3\xAFve \xC3\xBC\xC3\xB1\xC3\xAE\xC3\xA7\xC3\xB8"
-            "d\xC3\xA9.",
-            22, false, 0x4A5163);
+  Fill(Node(w, head,
+            {.name = "HeadFlat", .anchor = {0.5f, 1}, .size = {560, 28}, .pivot = {0.5f, 1}}),
+       0xFF7A59, 0);
+  h.title = Label(w, head, {.text = "Order stock", .fontSize = 38, .bold = true, .rgb = 0xFFFFFF});
+  Text* desc = Label(
+      w,
+      Node(w, card,
+           {.name = "Desc",
+            .anchor = {0.5f, 0},
+            .position = {0, 90},
+            .size = {500, 70},
+            .pivot = {0.5f, 0}}),
+      {.text = "Socks, flip-flops and sun hats arrive tomorrow morning. Caf\xC3\xA9 cr\xC3\xA8me "
+               "na\xC3\xAFve \xC3\xBC\xC3\xB1\xC3\xAE\xC3\xA7\xC3\xB8"
+               "d\xC3\xA9.",
+       .fontSize = 22,
+       .rgb = 0x4A5163});
   desc->wrap = true;
-  Label(w, Node(w, card, "QtyLabel", {0, 0}, {30, 170}, {200, 40}, {0, 0}), "Quantity", 24, true,
-        0x1E2430, TextAlign::Left);
-  Label(w, Node(w, card, "QtyValue", {1, 0}, {-30, 170}, {120, 40}, {1, 0}), "12 boxes", 24, false,
-        0x4A5163, TextAlign::Right);
-  GameObject* sl = Node(w, card, "Qty", {0.5f, 0}, {0, 228}, {480, 30}, {0.5f, 0});
+  Label(w,
+        Node(w, card,
+             {.name = "QtyLabel",
+              .anchor = {0, 0},
+              .position = {30, 170},
+              .size = {200, 40},
+              .pivot = {0, 0}}),
+        {.text = "Quantity",
+         .fontSize = 24,
+         .bold = true,
+         .rgb = 0x1E2430,
+         .align = TextAlign::Left});
+  Label(w,
+        Node(w, card,
+             {.name = "QtyValue",
+              .anchor = {1, 0},
+              .position = {-30, 170},
+              .size = {120, 40},
+              .pivot = {1, 0}}),
+        {.text = "12 boxes", .fontSize = 24, .rgb = 0x4A5163, .align = TextAlign::Right});
+  GameObject* sl = Node(w, card,
+                        {.name = "Qty",
+                         .anchor = {0.5f, 0},
+                         .position = {0, 228},
+                         .size = {480, 30},
+                         .pivot = {0.5f, 0}});
   auto* slider = sl->AddComponent<Slider>();
   slider->maxValue = 20;
   slider->SetValueWithoutNotify(12);
   slider->trackColor = Color::Hex(0xD9D4CA);
   slider->fillColor = Color::Hex(0xFF7A59);
-  GameObject* in = Node(w, card, "ShopName", {0.5f, 0}, {0, 280}, {480, 56}, {0.5f, 0});
+  GameObject* in = Node(w, card,
+                        {.name = "ShopName",
+                         .anchor = {0.5f, 0},
+                         .position = {0, 280},
+                         .size = {480, 56},
+                         .pivot = {0.5f, 0}});
   auto* input = in->AddComponent<TextInput>();
   input->text = "Sunny Feet";
   input->placeholder = "Shop name";
   input->fontSize = 26;
   input->focused = true;
-  h.order = MakeButton(w, card, "Order", "Order", {1, 1}, {-150, -42}, {220, 64}, 0x2EC4B6);
-  Button* cancel = MakeButton(w, card, "Cancel", "Cancel", {0, 1}, {150, -42}, {220, 64}, 0x8892A6);
+  h.order = MakeButton(w, card,
+                       {.name = "Order",
+                        .anchor = {1, 1},
+                        .position = {-150, -42},
+                        .size = {220, 64},
+                        .label = "Order",
+                        .rgb = 0x2EC4B6});
+  Button* cancel = MakeButton(w, card,
+                              {.name = "Cancel",
+                               .anchor = {0, 1},
+                               .position = {150, -42},
+                               .size = {220, 64},
+                               .label = "Cancel",
+                               .rgb = 0x8892A6});
   cancel->interactable = false;
 
   // A sprite tinted white, bottom left.
-  GameObject* icon = Node(w, canvas, "Icon", {0, 1}, {24, -24}, {96, 96}, {0, 1});
+  GameObject* icon = Node(
+      w, canvas,
+      {.name = "Icon", .anchor = {0, 1}, .position = {24, -24}, .size = {96, 96}, .pivot = {0, 1}});
   Fill(icon, 0xFFFFFF, 24)->sprite = "bubble";
-  GameObject* empty = Node(w, canvas, "Search", {1, 1}, {-24, -40}, {300, 56}, {1, 1});
+  GameObject* empty = Node(w, canvas,
+                           {.name = "Search",
+                            .anchor = {1, 1},
+                            .position = {-24, -40},
+                            .size = {300, 56},
+                            .pivot = {1, 1}});
   empty->AddComponent<TextInput>()->placeholder = "Search products\xE2\x80\xA6";
   return h;
 }
