@@ -8,11 +8,12 @@ namespace content {
 bool LoadSceneConfig(SceneConfig& config, std::string* error) {
   AssetFile wallets("wallets.json");
   AssetFile scaling("interface_scaling.json");
-  return ReadSceneConfig(wallets, scaling, config, error);
+  AssetFile priceEnergy("price_energy.json");
+  return ReadSceneConfig(wallets, scaling, priceEnergy, config, error);
 }
 
-bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, SceneConfig& config,
-                     std::string* error) {
+bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, AssetFile& priceEnergy,
+                     SceneConfig& config, std::string* error) {
   for (auto [key, wallet] :
        {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
     wallet->activeValue = wallets.Number(std::string(key) + ".activeValue", 0, 1e9);
@@ -27,7 +28,6 @@ bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, SceneConfig& config
     *error = scaling.error();
     return false;
   }
-  AssetFile priceEnergy("price_energy.json");
   if (!ReadPriceEnergyTiers(priceEnergy, config.priceEnergy)) {
     *error = priceEnergy.error();
     return false;

@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const std::string store = Shipped(content::kStoreProductsFile);
   static const std::string wallets = Shipped("wallets.json");
   static const std::string scaling = Shipped("interface_scaling.json");
+  static const std::string priceEnergy = Shipped("price_energy.json");
   std::string error;
   bool ok = false;
-  switch (data[0] % 5) {
+  switch (data[0] % 6) {
     case 0: {
       content::AssetFile c(content::kCatalogueFile, text), s(content::kStoreProductsFile, store);
       ok = content::CheckCatalogueAssets(c, s, &error);
@@ -47,16 +48,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       error = f.error();
       break;
     }
-    case 3: {
-      content::AssetFile w("wallets.json", text), s("interface_scaling.json", scaling);
-      content::SceneConfig config;
-      ok = content::ReadSceneConfig(w, s, config, &error);
-      break;
-    }
     default: {
-      content::AssetFile w("wallets.json", wallets), s("interface_scaling.json", text);
+      // The three files of the scene settings; one of them is the input.
+      const int which = data[0] % 6 - 3;
+      content::AssetFile w("wallets.json", which == 0 ? text : wallets),
+          s("interface_scaling.json", which == 1 ? text : scaling),
+          p("price_energy.json", which == 2 ? text : priceEnergy);
       content::SceneConfig config;
-      ok = content::ReadSceneConfig(w, s, config, &error);
+      ok = content::ReadSceneConfig(w, s, p, config, &error);
       break;
     }
   }
