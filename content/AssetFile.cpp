@@ -26,7 +26,16 @@ AssetFile::AssetFile(const std::string& relPath) : name_("assets/" + relPath) {
     error_ = name_ + ": cannot be read";
     return;
   }
-  root_ = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  Parse(*text);
+}
+
+AssetFile::AssetFile(const std::string& relPath, const std::string& text)
+    : name_("assets/" + relPath) {
+  Parse(text);
+}
+
+void AssetFile::Parse(const std::string& text) {
+  root_ = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (root_.is_discarded()) {
     error_ = name_ + ": not valid JSON";
     root_ = Json::object();

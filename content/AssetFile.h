@@ -13,6 +13,8 @@ class AssetFile {
 
   // Reads assets/<relPath>. On failure ok() is false and error() says why.
   explicit AssetFile(const std::string& relPath);
+  // Checks `text` as if it were assets/<relPath>.
+  AssetFile(const std::string& relPath, const std::string& text);
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
@@ -33,6 +35,7 @@ class AssetFile {
   static std::string Folder();
 
  private:
+  void Parse(const std::string& text);
   const Json* Need(const std::string& field, const char* kind);
   std::string name_;
   Json root_;

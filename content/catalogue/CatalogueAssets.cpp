@@ -362,6 +362,17 @@ std::string ProductIconPath(const std::string& folder, const std::string& name) 
   return "Icons/" + folder + "/" + name;
 }
 
+bool CheckCatalogueAssets(AssetFile& catalogue, AssetFile& store, std::string* error) {
+  std::vector<ProductDef> defs;
+  std::vector<std::string> folders;
+  std::vector<game::StoreProduct> offers;
+  AssetFile* bad = !ReadCatalogue(catalogue, defs, folders)  ? &catalogue
+                   : !ReadStoreProducts(store, defs, offers) ? &store
+                                                             : nullptr;
+  if (bad && error) *error = bad->error();
+  return !bad;
+}
+
 bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std::string* error,
                              const std::string& catalogueFile, const std::string& storeFile) {
   auto fail = [&](const AssetFile& f) {

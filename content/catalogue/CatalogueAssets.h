@@ -11,6 +11,8 @@ class World;
 
 namespace content {
 
+class AssetFile;
+
 inline constexpr const char* kCatalogueFile = "catalogue.json";
 inline constexpr const char* kStoreProductsFile = "store_products.json";
 // Registry assets made by the loader.
@@ -26,6 +28,9 @@ std::string ProductIconPath(const std::string& folder, const std::string& name);
 // their icons, the orderable-product list and the catalogue configuration (also given back in
 // `out`: the groups with their bare folder names, to be loaded by the DataController). On any
 // fault nothing is registered and `error` names the file and the field.
+// Only the checks of both files, registering nothing.
+bool CheckCatalogueAssets(AssetFile& catalogue, AssetFile& store, std::string* error);
+
 bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std::string* error,
                              const std::string& catalogueFile = kCatalogueFile,
                              const std::string& storeFile = kStoreProductsFile);

@@ -7,6 +7,13 @@ namespace content {
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error) {
   AssetFile wallets("wallets.json");
+  AssetFile scaling("interface_scaling.json");
+  AssetFile priceEnergy("price_energy.json");
+  return ReadSceneConfig(wallets, scaling, priceEnergy, config, error);
+}
+
+bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, AssetFile& priceEnergy,
+                     SceneConfig& config, std::string* error) {
   for (auto [key, wallet] :
        {std::pair{"money", &config.money}, std::pair{"energy", &config.energy}}) {
     wallet->activeValue = wallets.Number(std::string(key) + ".activeValue", 0, 1e9);
@@ -16,13 +23,11 @@ bool LoadSceneConfig(SceneConfig& config, std::string* error) {
     *error = wallets.error();
     return false;
   }
-  AssetFile scaling("interface_scaling.json");
   config.scaler.offset = scaling.Number("offset", -1, 0.49);
   if (!scaling.ok()) {
     *error = scaling.error();
     return false;
   }
-  AssetFile priceEnergy("price_energy.json");
   if (!ReadPriceEnergyTiers(priceEnergy, config.priceEnergy)) {
     *error = priceEnergy.error();
     return false;

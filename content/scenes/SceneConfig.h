@@ -6,6 +6,8 @@
 
 namespace content {
 
+class AssetFile;
+
 // What a designer tunes for the two scenes, read from assets/ at start-up.
 struct WalletConfig {
   float activeValue = 0;
@@ -20,5 +22,9 @@ struct SceneConfig {
 };
 
 bool LoadSceneConfig(SceneConfig& config, std::string* error);
+// The same from files already read (assets/wallets.json, assets/interface_scaling.json,
+// assets/price_energy.json).
+bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, AssetFile& priceEnergy,
+                     SceneConfig& config, std::string* error);
 
 }  // namespace content
