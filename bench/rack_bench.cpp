@@ -42,10 +42,13 @@ class Shop {
 
     std::vector<game::StandData> records;
     const std::vector<game::MyProduct> row(4, pb->product);
-    for (int i = 0; i < kRacks; ++i)
+    records.reserve(kRacks);
+    for (int i = 0; i < kRacks; ++i) {
+      const int column = i % 5, rowIndex = i / 5;
       records.push_back(testing_support::RackRecord(
-          2, i, {static_cast<float>(i % 5) * 2.f, 0.f, -static_cast<float>(i / 5) * 2.f},
+          2, i, {static_cast<float>(column) * 2.f, 0.f, -static_cast<float>(rowIndex) * 2.f},
           {row, row, row, {}}));
+    }
     testing_support::WriteRackFile(game::SaveSystem::Folder(), records);
 
     eng::World::ConstructionScope scope(*world);

@@ -125,7 +125,7 @@ std::string SaveSystem::NextDamagedPath(bool* replaces) const {
   std::string oldest;
   std::filesystem::file_time_type oldestTime{};
   for (int n = 0; n < kDamagedCopies; ++n) {
-    const std::string p = DamagedPath(n);
+    std::string p = DamagedPath(n);
     std::error_code ec;
     const auto st = std::filesystem::symlink_status(p, ec);
     if (ec || st.type() == std::filesystem::file_type::not_found) {

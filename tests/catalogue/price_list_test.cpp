@@ -134,7 +134,7 @@ TEST_F(PriceListTest, DamagedLinesAreSkippedAndTheFileKeptAside) {
 TEST_F(PriceListTest, APriceThatIsNoPriceLoadsAsTheMarketPrice) {
   game::MyProduct sneaker = ProductRecord(1, "Sneaker", 20.f);
   game::MyProduct gone = ProductRecord(7, "Retired Clog", 15.f);
-  auto withPrice = [](game::MyProduct p, const std::string& price) {
+  auto withPrice = [](const game::MyProduct& p, const std::string& price) {
     std::string line = game::ToJsonLine(p);
     const auto at = line.find("\"price\":") + 8;
     line.replace(at, line.find(',', at) - at, price);

@@ -294,6 +294,7 @@ TEST_F(SaveSystemTest, DamagedInputsTable) {
     reader.SetFile(JsonFileNames::boxList);
     const auto loaded = reader.LoadRecords<Sample>();
     std::vector<std::string> got;
+    got.reserve(loaded.size());
     for (const auto& r : loaded) got.push_back(game::ToJsonLine(r));
     EXPECT_EQ(got, c.loads);
     EXPECT_EQ(fs::exists(s.path() + ".damaged"), c.keptAside);
@@ -338,7 +339,7 @@ TEST_F(SaveSystemTest, TextThatIsNotUtf8IsWrittenAsUtf8) {
 TEST_F(SaveSystemTest, DamagedCopiesAreNumberedAndTheSixthReplacesTheOldest) {
   auto s = Open(JsonFileNames::dataController);
   auto damage = [&](int n) {
-    const std::string content = "{\"id\":1}\nbroken " + std::to_string(n) + "\n";
+    std::string content = "{\"id\":1}\nbroken " + std::to_string(n) + "\n";
     std::ofstream(s.path(), std::ios::binary) << content;
     SaveSystem reader;
     reader.SetFile(JsonFileNames::dataController);

@@ -282,12 +282,7 @@ std::optional<Options> Parse(int argc, char** argv) {
   return o;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  const auto opt = Parse(argc, argv);
-  if (!opt) return 2;
-  signal(SIGPIPE, SIG_IGN);
+int Soak(const Options& options) {
   std::string tmpl = (fs::temp_directory_path() / "st-soak-XXXXXX").string();
   if (!mkdtemp(tmpl.data())) return 2;
   const std::string dir = tmpl;
@@ -295,7 +290,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "crash soak: cannot prepare the shop in %s\n", dir.c_str());
     return 2;
   }
-  std::mt19937 rng(opt->seed);
+  std::mt19937 rng(options.seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
   int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0;
@@ -303,12 +298,12 @@ int main(int argc, char** argv) {
   std::optional<Shop> inFlight;      // what an unanswered change would make of it
   const auto started = std::chrono::steady_clock::now();
 
-  for (int round = 0; round < opt->kills; ++round) {
+  for (int round = 0; round < options.kills; ++round) {
     for (const std::string& p : CheckFiles(dir)) {
       std::printf("round %d: %s\n", round, p.c_str());
       ++damaged;
     }
-    Game g(opt->game, dir, static_cast<unsigned>(round + 1));
+    Game g(options.game, dir, static_cast<unsigned>(round + 1));
     auto loaded = g.Send(R"({"cmd":"step","seconds":4})");
     const auto shop = loaded ? Read(g) : std::nullopt;
     if (!shop) {
@@ -385,9 +380,23 @@ int main(int argc, char** argv) {
       "crash soak: %d kills (%d during a paid price) in %.0f s, %d damaged files, %d lost or "
       "half-made changes\n",
       kills, paidKills, seconds, damaged, lost);
-  if (!opt->keep)
+  if (!options.keep)
     fs::remove_all(dir);
   else
     std::printf("data folder kept: %s\n", dir.c_str());
   return damaged == 0 && lost == 0 && failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const auto opt = Parse(argc, argv);
+    if (!opt) return 2;
+    signal(SIGPIPE, SIG_IGN);
+    return Soak(*opt);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "crash soak: %s\n", e.what());
+    return 2;
+  }
 }
