@@ -137,7 +137,8 @@ BENCHMARK(BM_OneRackMovingMinute)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_IdleRackUpdates(benchmark::State& state) {
   Shop shop;
   shop.world->Step(1.0);
-  std::vector<game::Rack*> racks = shop.dc->insideShopRack;
+  const std::vector<game::Rack*> racks(shop.dc->insideShopRack.begin(),
+                                       shop.dc->insideShopRack.end());
   for (auto _ : state)
     for (game::Rack* r : racks) r->Update();
   state.counters["racks"] = static_cast<double>(racks.size());
@@ -150,7 +151,8 @@ BENCHMARK(BM_IdleRackUpdates)->Unit(benchmark::kNanosecond);
 void BM_SaveEveryFrameInstead(benchmark::State& state) {
   Shop shop;
   shop.world->Step(1.0);
-  std::vector<game::Rack*> racks = shop.dc->insideShopRack;
+  const std::vector<game::Rack*> racks(shop.dc->insideShopRack.begin(),
+                                       shop.dc->insideShopRack.end());
   for (auto _ : state)
     for (game::Rack* r : racks) shop.dc->Save(r->standData);
   state.counters["racks"] = static_cast<double>(racks.size());

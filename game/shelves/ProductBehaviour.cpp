@@ -55,11 +55,6 @@ void ProductBehaviour::OnDisable() {
   listeningTo_ = nullptr;
 }
 
-void ProductBehaviour::RemapRefs(const eng::CloneMap& m) {
-  onCaseTransform = m(onCaseTransform);
-  for (auto*& g : onCaseObject) g = m(g);
-}
-
 void ProductBehaviour::UpdatePrice() {
   if (DataController* dc = DataController::Instance())
     product.myListId = dc->productPriceData.GetListId(product);

@@ -18,9 +18,4 @@ void SelectableObject::RemoveShelf(Shelf* _shelf) {
   if (shelf == _shelf) shelf = nullptr;
 }
 
-void SelectableObject::RemapRefs(const eng::CloneMap& m) {
-  box = m(box);
-  shelf = m(shelf);
-}
-
 }  // namespace game

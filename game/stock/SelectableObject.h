@@ -13,9 +13,9 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
  public:
   static constexpr const char* kTypeName = "SelectableObject";
 
-  Box* box = nullptr;
+  eng::Link<Box> box;
   bool canOpenClose = true;  // the box has a lid; a box without one counts as always open
-  Shelf* shelf = nullptr;    // the shelf the player looks at while holding this box
+  eng::Link<Shelf> shelf;    // the shelf the player looks at while holding this box
 
   bool isBoxOpen() const { return isBoxOpen_; }
   // The open/close button: opens a closed lid, closes an open one.
@@ -25,7 +25,6 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
   void RemoveShelf(Shelf* _shelf);
 
   void Awake() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  protected:
   bool isBoxOpen_ = false;
