@@ -79,8 +79,8 @@ class World {
   GameObject* Instantiate(const GameObject& tmpl, GameObject* parent = nullptr);
   GameObject* Instantiate(const GameObject& tmpl, const Vec3& position, const Quat& rotation,
                           GameObject* parent = nullptr);
-  // Where the links of the last copy pointed once it was made (checks; valid until the copy
-  // wakes or changes).
+  // Where the links of the last copy point (checks; valid only until the copy wakes, changes
+  // or goes).
   std::vector<const void*> lastCopyLinks() const;
   void Destroy(GameObject* obj, float delaySeconds = 0.f);  // at the end of the frame, or later
   void DestroyImmediate(GameObject* obj);
