@@ -74,7 +74,7 @@ Json ShelfJson(const game::Shelf* s) {
   Json so = Json::object();
   int count = 0;
   for (const game::ProductBehaviour* p :
-       s ? s->productBehaviours : std::vector<game::ProductBehaviour*>{})
+       s ? s->productBehaviours : std::vector<eng::Link<game::ProductBehaviour>>{})
     count += p != nullptr;
   const game::ProductBehaviour* top = s ? s->getFromList() : nullptr;
   so["productId"] = top ? Json(top->product.id) : Json();

@@ -1,5 +1,6 @@
 // What racks cost while they stand: disk bytes written to the save folder per minute of play
-// (idle, and with one rack being moved) and the per-frame cost of their position checks.
+// (idle, and with one rack being moved), the per-frame cost of their position checks, and what
+// making one from its template costs.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -130,7 +131,8 @@ BENCHMARK(BM_OneRackMovingMinute)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_IdleRackUpdates(benchmark::State& state) {
   Shop shop;
   shop.world->Step(1.0);
-  std::vector<game::Rack*> racks = shop.dc->insideShopRack;
+  const std::vector<game::Rack*> racks(shop.dc->insideShopRack.begin(),
+                                       shop.dc->insideShopRack.end());
   for (auto _ : state)
     for (game::Rack* r : racks) r->Update();
   state.counters["racks"] = static_cast<double>(racks.size());
@@ -143,11 +145,50 @@ BENCHMARK(BM_IdleRackUpdates)->Unit(benchmark::kNanosecond);
 void BM_SaveEveryFrameInstead(benchmark::State& state) {
   Shop shop;
   shop.world->Step(1.0);
-  std::vector<game::Rack*> racks = shop.dc->insideShopRack;
+  const std::vector<game::Rack*> racks(shop.dc->insideShopRack.begin(),
+                                       shop.dc->insideShopRack.end());
   for (auto _ : state)
     for (game::Rack* r : racks) shop.dc->Save(r->standData);
   state.counters["racks"] = static_cast<double>(racks.size());
 }
 BENCHMARK(BM_SaveEveryFrameInstead)->Unit(benchmark::kMicrosecond);
+
+// Making one rack from its template: the copy of the tree with its references pointed into the
+// copy, then its wake (removal is not counted).
+void BM_InstantiateRack(benchmark::State& state) {
+  Shop shop;
+  shop.world->Step(1.0);
+  const eng::GameObject* tmpl = shop.world->registry.Template(content::RackTemplatePath(2));
+  if (!tmpl) {
+    state.SkipWithError("no rack template");
+    return;
+  }
+  for (auto _ : state) {
+    eng::GameObject* made = shop.world->Instantiate(*tmpl);
+    state.PauseTiming();
+    shop.world->DestroyImmediate(made);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_InstantiateRack)->Unit(benchmark::kMicrosecond);
+
+// The copy alone: under an inactive parent nothing wakes.
+void BM_CopyRack(benchmark::State& state) {
+  Shop shop;
+  const eng::GameObject* tmpl = shop.world->registry.Template(content::RackTemplatePath(2));
+  if (!tmpl) {
+    state.SkipWithError("no rack template");
+    return;
+  }
+  eng::GameObject* holder = shop.world->CreateObject("Holder");
+  holder->SetActive(false);
+  for (auto _ : state) {
+    eng::GameObject* made = shop.world->Instantiate(*tmpl, holder);
+    state.PauseTiming();
+    shop.world->DestroyImmediate(made);
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CopyRack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

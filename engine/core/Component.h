@@ -1,7 +1,6 @@
 #pragma once
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
@@ -12,22 +11,6 @@ class GameObject;
 class World;
 class Collider;
 struct Collision;
-
-// Old-to-new pointers of one instantiation, so that a copied component can point into its own
-// copy of the tree instead of the template's.
-class CloneMap {
- public:
-  void Add(const Object* from, Object* to) { map_[from] = to; }
-  template <class T>
-  T* operator()(T* p) const {
-    if (!p) return nullptr;
-    auto it = map_.find(static_cast<const Object*>(p));
-    return it == map_.end() ? p : static_cast<T*>(it->second);
-  }
-
- private:
-  std::unordered_map<const Object*, Object*> map_;
-};
 
 // Behaviour attached to a scene object. The engine calls the lifecycle methods; derive from
 // ComponentT<YourType> to get copying for templates.
@@ -49,8 +32,12 @@ class Component : public Object {
   void StopAllCoroutines();
 
   virtual std::unique_ptr<Component> Clone() const = 0;
-  // Called on the copy after an instantiation; point references into the copied tree.
-  virtual void RemapRefs(const CloneMap&) {}
+  // The size of the whole component (its most derived type), in bytes.
+  virtual std::size_t ObjectSize() const = 0;
+  // Called on the copy after an instantiation, before it wakes, once its links point into the
+  // copy: drops state that belongs to the template (listeners, a running grace period).
+  // References need nothing here: Link and Ref fields follow the copy by themselves.
+  virtual void OnCloned() {}
   virtual const char* TypeName() const = 0;
 
   // Lifecycle, in the order the engine calls them.
@@ -87,6 +74,7 @@ class ComponentT : public Base {
   std::unique_ptr<Component> Clone() const override {
     return std::make_unique<Derived>(static_cast<const Derived&>(*this));
   }
+  std::size_t ObjectSize() const override { return sizeof(Derived); }
   const char* TypeName() const override { return Derived::kTypeName; }
 };
 

@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Link.h"
+
 namespace eng {
 
 // Shared liveness flag: lets a reference notice that its object was removed from the world.
@@ -25,18 +27,24 @@ class Object {
   std::shared_ptr<Life> life_;
 };
 
-// A reference that reads as empty once its object is removed.
+// A reference that reads as empty once its object is removed. Like a Link, one held by a
+// component of a template points into the copy after an instantiation.
 template <class T>
-class Ref {
+class Ref : private LinkBase {
  public:
-  Ref() = default;
-  Ref(std::nullptr_t) {}
-  Ref(T* p) : ptr_(p) {
+  Ref() noexcept : LinkBase(nullptr, &life_) {}
+  Ref(std::nullptr_t) noexcept : Ref() {}
+  Ref(T* p) : LinkBase(p, &life_) {
     if (p) life_ = p->life();
   }
+  Ref(const Ref& o) noexcept : LinkBase(o.p_, &life_), life_(o.life_) {}
+  Ref(Ref&& o) noexcept : LinkBase(o.p_, &life_), life_(std::move(o.life_)) {}
+  Ref& operator=(const Ref&) = default;
+  Ref& operator=(Ref&&) = default;
+
   T* get() const {
     auto l = life_.lock();
-    return (l && l->alive) ? ptr_ : nullptr;
+    return (l && l->alive) ? static_cast<T*>(p_) : nullptr;
   }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
@@ -45,7 +53,6 @@ class Ref {
   bool operator==(const T* p) const { return get() == p; }
 
  private:
-  T* ptr_ = nullptr;
   std::weak_ptr<Life> life_;
 };
 

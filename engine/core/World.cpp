@@ -163,12 +163,16 @@ void World::Collect(GameObject& g, std::vector<GameObject*>& out) {
 }
 
 GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
-  CloneMap map;
+  // A copy asked for while another is being made (from a copy constructor) keeps its own books.
+  std::unique_ptr<CloneState> nested;
+  CloneState& st = clone_.busy ? *(nested = std::make_unique<CloneState>()) : clone_;
+  st.busy = true;
+  st.map.Clear();
   std::vector<Component*> comps;
   // Copy the tree node by node, then give it to the world.
   std::function<std::unique_ptr<GameObject>(const GameObject&)> copy = [&](const GameObject& src) {
     auto g = std::make_unique<GameObject>(src.name());
-    map.Add(&src, g.get());
+    st.map.Add(&src, g.get(), sizeof(GameObject), g.get());
     g->active_ = src.active_;
     g->layer = src.layer;
     g->localPosition = src.localPosition;
@@ -178,7 +182,8 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
       if (c->destroyed_) continue;
       auto cc = c->Clone();
       cc->gameObject_ = g.get();
-      map.Add(c.get(), cc.get());
+      st.map.Add(dynamic_cast<const void*>(c.get()), dynamic_cast<void*>(cc.get()), c->ObjectSize(),
+                 cc.get());
       comps.push_back(cc.get());
       g->components_.push_back(std::move(cc));
     }
@@ -189,7 +194,13 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
     }
     return g;
   };
+  // Every link the copied components make is noted, to point into the copy afterwards.
+  st.links.Begin();
   auto root = copy(tmpl);
+  st.links.End();
+  st.map.Seal();
+  st.links.Remap(st.map);
+  st.busy = false;
   std::vector<GameObject*> nodes;
   Collect(*root, nodes);
   for (GameObject* n : nodes) n->world_ = this;
@@ -206,13 +217,15 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
     scene_->roots_.push_back(std::move(root));
   }
   ConstructionScope scope(*this);
-  for (Component* c : comps) c->RemapRefs(map);
+  for (Component* c : comps) c->OnCloned();
   for (Component* c : comps) {
     Register(c);
     Activate(c);
   }
   return raw;
 }
+
+std::vector<const void*> World::lastCopyLinks() const { return clone_.links.targets(); }
 
 GameObject* World::Instantiate(const GameObject& tmpl, const Vec3& position, const Quat& rotation,
                                GameObject* parent) {

@@ -79,6 +79,9 @@ class World {
   GameObject* Instantiate(const GameObject& tmpl, GameObject* parent = nullptr);
   GameObject* Instantiate(const GameObject& tmpl, const Vec3& position, const Quat& rotation,
                           GameObject* parent = nullptr);
+  // Where the links of the last copy point (checks; valid only until the copy wakes, changes
+  // or goes).
+  std::vector<const void*> lastCopyLinks() const;
   void Destroy(GameObject* obj, float delaySeconds = 0.f);  // at the end of the frame, or later
   void DestroyImmediate(GameObject* obj);
   GameObject* Find(std::string_view name, bool includeInactive = false) const;
@@ -155,6 +158,13 @@ class World {
   void RemoveTree(std::unique_ptr<GameObject> root);
   void Collect(GameObject& g, std::vector<GameObject*>& out);
 
+  // The books of one instantiation, kept between them so that their storage is reused.
+  struct CloneState {
+    CloneMap map;
+    CloneRecord links;
+    bool busy = false;
+  };
+
   Scheduler scheduler_{time};
   std::unique_ptr<Scene> scene_;
   std::vector<std::pair<std::string, SceneBuilder>> builders_;
@@ -172,6 +182,7 @@ class World {
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
   World* previous_ = nullptr;
+  CloneState clone_;
 };
 
 }  // namespace eng

@@ -88,6 +88,4 @@ void CameraBrain::LateUpdate() {
   Apply(v->position(), v->rotation(), v->fieldOfView);
 }
 
-void CameraBrain::RemapRefs(const CloneMap& m) { live_ = m(live_.get()); }
-
 }  // namespace eng

@@ -32,7 +32,6 @@ class CameraBrain : public ComponentT<CameraBrain> {
   void Cut();
 
   void LateUpdate() override;
-  void RemapRefs(const CloneMap& m) override;
 
  private:
   float BlendTimeFor(const VirtualCamera* v) const;

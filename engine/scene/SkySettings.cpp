@@ -63,6 +63,4 @@ void SkySettings::OnDisable() {
   if (world().service<SkySettings>() == this) world().SetService<SkySettings>(nullptr);
 }
 
-void SkySettings::RemapRefs(const CloneMap& m) { sun = m(sun.get()); }
-
 }  // namespace eng

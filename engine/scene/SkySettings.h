@@ -43,7 +43,6 @@ class SkySettings : public ComponentT<SkySettings> {
   void Awake() override { RecomputeAmbient(); }
   void OnEnable() override;
   void OnDisable() override;
-  void RemapRefs(const CloneMap& m) override;
 };
 
 // sRGB to linear and back, per channel (also used by the renderer for uniform colours).

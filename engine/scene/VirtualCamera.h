@@ -23,7 +23,6 @@ class VirtualCamera : public ComponentT<VirtualCamera>, public Listed<VirtualCam
 
   void OnEnable() override;
   void OnDisable() override { Leave(); }
-  void RemapRefs(const CloneMap& m) override { follow = m(follow.get()); }
 
  private:
   std::uint64_t order_ = 0;

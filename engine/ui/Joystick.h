@@ -9,7 +9,7 @@ namespace eng::ui {
 class Joystick : public ComponentT<Joystick, Selectable> {
  public:
   static constexpr const char* kTypeName = "Joystick";
-  GameObject* knob = nullptr;
+  Link<GameObject> knob;
   float handleRange = 1.f;  // how far the knob travels, in radii
   bool isZeroWhenDrop = true;
   // Seconds of dragging: grows by the frame time in every frame with a drag of the finger
@@ -31,7 +31,6 @@ class Joystick : public ComponentT<Joystick, Selectable> {
   void OnDrag(const PointerEvent& e) override;
   void OnPointerUp(const PointerEvent& e) override;
   void OnDisable() override;
-  void RemapRefs(const CloneMap& m) override { knob = m(knob); }
 
  private:
   void Set(Vec2 v);

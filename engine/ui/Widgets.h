@@ -124,7 +124,7 @@ class Button : public ComponentT<Button, Selectable> {
  public:
   static constexpr const char* kTypeName = "Button";
   Multicast<> onClick;
-  void RemapRefs(const CloneMap&) override {
+  void OnCloned() override {
     onClick.Clear();
     held_.clear();
   }
@@ -157,7 +157,7 @@ class Slider : public ComponentT<Slider, Selectable> {
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
-  void RemapRefs(const CloneMap&) override { onValueChanged.Clear(); }
+  void OnCloned() override { onValueChanged.Clear(); }
 
   // Drawing: the rect is the track, the knob sits at the value.
   Color trackColor = Color::Hex(0x000000, 0.28f);
@@ -190,7 +190,7 @@ class TextInput : public ComponentT<TextInput, Selectable> {
   void SetText(const std::string& s);
   // Removes the last character (not byte).
   void Backspace();
-  void RemapRefs(const CloneMap&) override {
+  void OnCloned() override {
     onValueChanged.Clear();
     onEndEdit.Clear();
     focused = false;

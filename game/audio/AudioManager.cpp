@@ -11,8 +11,6 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() { StartCoroutine(PlayMusic()); }
 
-void AudioManager::RemapRefs(const eng::CloneMap& map) { musicSource = map(musicSource); }
-
 void AudioManager::PlaySound(eng::AudioClip* soundToPlay) {
   if (!soundToPlay || !audioPlayer) return;
   audioPlayer->clip = soundToPlay;

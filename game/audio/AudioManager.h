@@ -15,7 +15,7 @@ class AudioManager : public eng::ComponentT<AudioManager> {
   static constexpr const char* kTypeName = "AudioManager";
 
   std::vector<eng::AudioClip*> musicClipList;
-  eng::AudioSource* musicSource = nullptr;
+  eng::Link<eng::AudioSource> musicSource;
   eng::AudioMixer* soundMixer = nullptr;
   eng::AudioMixer* musicMixer = nullptr;
 
@@ -25,7 +25,6 @@ class AudioManager : public eng::ComponentT<AudioManager> {
 
   void Awake() override;
   void Start() override;
-  void RemapRefs(const eng::CloneMap& map) override;
 
  private:
   eng::Task PlayMusic();

@@ -69,11 +69,6 @@ void ProductBehaviour::OnDisable() {
   listeningTo_ = nullptr;
 }
 
-void ProductBehaviour::RemapRefs(const eng::CloneMap& m) {
-  onCaseTransform = m(onCaseTransform);
-  for (auto*& g : onCaseObject) g = m(g);
-}
-
 void ProductBehaviour::UpdatePrice() {
   if (ProductPriceData* list = GamePriceList())
     product.myListId = list->GetListId(product);

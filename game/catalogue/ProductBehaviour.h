@@ -29,10 +29,11 @@ class ProductBehaviour : public eng::ComponentT<ProductBehaviour> {
  public:
   static constexpr const char* kTypeName = "ProductBehaviour";
 
-  MyProduct product;                           // this object's own copy of the template's record
-  eng::AudioClip* placeSound = nullptr;        // played when a flight onto a place ends
-  std::vector<eng::GameObject*> onCaseObject;  // templates that stand for it on the counter
-  eng::GameObject* onCaseTransform = nullptr;  // the stand-in made at the counter, or none
+  MyProduct product;                     // this object's own copy of the template's record
+  eng::AudioClip* placeSound = nullptr;  // played when a flight onto a place ends
+  // Templates that stand for it on the counter.
+  std::vector<eng::Link<eng::GameObject>> onCaseObject;
+  eng::Link<eng::GameObject> onCaseTransform;  // the stand-in made at the counter, or none
 
   ProductBehaviour() = default;
   // A copy starts still: no flight running and no price subscription (those belong to the
@@ -60,7 +61,6 @@ class ProductBehaviour : public eng::ComponentT<ProductBehaviour> {
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  protected:
   void UpdatePrice();

@@ -8,11 +8,6 @@ namespace game {
 
 using eng::Key;
 
-void DesktopSticks::RemapRefs(const eng::CloneMap& m) {
-  move = m(move);
-  turn = m(turn);
-}
-
 void DesktopSticks::Update() {
   const eng::Keyboard* kb = eng::Keyboard::Of(world());
   if (!kb) return;

@@ -15,13 +15,12 @@ namespace game {
 class DesktopSticks : public eng::ComponentT<DesktopSticks> {
  public:
   static constexpr const char* kTypeName = "DesktopSticks";
-  eng::ui::Joystick* move = nullptr;
-  eng::ui::Joystick* turn = nullptr;
+  eng::Link<eng::ui::Joystick> move;
+  eng::Link<eng::ui::Joystick> turn;
   float sweepPerSecond = 0.8f;  // stick ranges per second while a look key is held
   float mouseRadius = 220.f;    // pixels of mouse travel for a full stick range
 
   void Update() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   bool moving_ = false;

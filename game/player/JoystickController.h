@@ -11,17 +11,13 @@ namespace game {
 class JoystickController : public eng::ComponentT<JoystickController> {
  public:
   static constexpr const char* kTypeName = "JoystickController";
-  eng::ui::Joystick* move = nullptr;
-  eng::ui::Joystick* turn = nullptr;
+  eng::Link<eng::ui::Joystick> move;
+  eng::Link<eng::ui::Joystick> turn;
 
   void Awake() override;
   void OnDestroy() override;
   void Open();
   void Close();
-  void RemapRefs(const eng::CloneMap& m) override {
-    move = m(move);
-    turn = m(turn);
-  }
 };
 
 }  // namespace game

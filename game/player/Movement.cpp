@@ -38,11 +38,6 @@ void Movement::Awake() {
   cameraBrain_ = world().FindObjectOfType<eng::CameraBrain>();
 }
 
-void Movement::RemapRefs(const eng::CloneMap& m) {
-  joystickController = m(joystickController);
-  frontCamera = m(frontCamera);
-}
-
 void Movement::CreateReferences() {
   rotateX_ = world().CreateObject("Rotate X reference");
   rotateY_ = world().CreateObject("Rotate Y reference");

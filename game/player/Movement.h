@@ -26,8 +26,8 @@ class Movement : public eng::ComponentT<Movement> {
  public:
   static constexpr const char* kTypeName = "Movement";
 
-  JoystickController* joystickController = nullptr;
-  eng::GameObject* frontCamera = nullptr;  // the view; a child of the body
+  eng::Link<JoystickController> joystickController;
+  eng::Link<eng::GameObject> frontCamera;  // the view; a child of the body
   float rotateSpeed = 150;                 // degrees per full stick range
   float velocity = 0;                      // length of the walking vector
   DeltaPosition deltaPosition;
@@ -49,8 +49,6 @@ class Movement : public eng::ComponentT<Movement> {
   float pitch() const { return pitch_; }  // 0..360, positive looks down
   float yaw() const { return yaw_; }      // degrees, positive turns right
   bool canTurn() const;                   // the view is live (no other camera, no blend)
-
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   void CreateReferences();

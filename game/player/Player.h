@@ -20,14 +20,12 @@ class Player : public eng::ComponentT<Player, Singleton<Player>> {
 
   SelectableObject* selectableObject = nullptr;  // the box in the hands, or none
   Carry* carry = nullptr;                        // the furniture being moved, or none
-  eng::GameObject* carryParent = nullptr;
-  eng::GameObject* boxCarryPosition = nullptr;
-  Movement* movement = nullptr;
-  eng::VirtualCamera* myCamera = nullptr;
+  eng::Link<eng::GameObject> carryParent;
+  eng::Link<eng::GameObject> boxCarryPosition;
+  eng::Link<Movement> movement;
+  eng::Link<eng::VirtualCamera> myCamera;
 
   bool isHandFul() const { return selectableObject != nullptr || carry != nullptr; }
-
-  void RemapRefs(const eng::CloneMap& m) override;
 };
 
 }  // namespace game

@@ -39,6 +39,4 @@ void TryOutLine::CloseOutline() {
   outline->SetEnabled(false);
 }
 
-void TryOutLine::RemapRefs(const eng::CloneMap& m) { outline = m(outline); }
-
 }  // namespace game

@@ -22,13 +22,12 @@ class TryOutLine : public eng::ComponentT<TryOutLine>, public IOutline {
  public:
   static constexpr const char* kTypeName = "TryOutLine";
   const OutlineSO* outlineSO = nullptr;
-  eng::Outline* outline = nullptr;
+  eng::Link<eng::Outline> outline;
 
   void OpenOutline(bool isPositive) override;
   void CloseOutline() override;
 
   void Awake() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   void LoadStep();

@@ -14,12 +14,6 @@ void Show(eng::GameObject* g, bool on) {
 }
 }  // namespace
 
-void Switch::RemapRefs(const eng::CloneMap& m) {
-  button = m(button);
-  on = m(on);
-  off = m(off);
-}
-
 bool Switch::isOpen() {
   dataName = ToString(dataNames);
   return Data(dataName).value() == 1;
@@ -106,8 +100,6 @@ void ShadowSwitch::Close() {
   Switch::Close();
   SetValue(0);
 }
-
-void Sensivity::RemapRefs(const eng::CloneMap& m) { slider = m(slider); }
 
 void Sensivity::ApplyToPlayer(float value) {
   if (auto* movement = world().FindObjectOfType<Movement>()) movement->rotateSpeed = value;

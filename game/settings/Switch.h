@@ -20,9 +20,9 @@ namespace game {
 // An on/off setting kept as a stored integer (1 on, 0 off), restored and applied at every start.
 class Switch : public eng::Component {
  public:
-  eng::ui::Button* button = nullptr;
-  eng::GameObject* on = nullptr;   // shown while on
-  eng::GameObject* off = nullptr;  // shown while off
+  eng::Link<eng::ui::Button> button;
+  eng::Link<eng::GameObject> on;   // shown while on
+  eng::Link<eng::GameObject> off;  // shown while off
   DataNames dataNames = DataNames::music;
 
   virtual void SetValue(float volume) = 0;
@@ -33,7 +33,6 @@ class Switch : public eng::Component {
   bool isOpen();
 
   void Start() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  protected:
   std::string dataName;
@@ -82,14 +81,13 @@ class ShadowSwitch : public eng::ComponentT<ShadowSwitch, Switch> {
 class Sensivity : public eng::ComponentT<Sensivity> {
  public:
   static constexpr const char* kTypeName = "Sensivity";
-  eng::ui::Slider* slider = nullptr;
+  eng::Link<eng::ui::Slider> slider;
   float startValue = 150;
   DataNames dataNames = DataNames::sensivity;
   Data data{std::string()};
 
   void OnEnable() override;
   void OnValueChange(float single);
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   void ApplyToPlayer(float value);
@@ -100,10 +98,9 @@ class Sensivity : public eng::ComponentT<Sensivity> {
 class Settings : public eng::ComponentT<Settings> {
  public:
   static constexpr const char* kTypeName = "Settings";
-  eng::GameObject* panel = nullptr;
+  eng::Link<eng::GameObject> panel;
   void Open();
   void Close();
-  void RemapRefs(const eng::CloneMap& m) override { panel = m(panel); }
 };
 
 }  // namespace game

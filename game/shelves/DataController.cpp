@@ -105,8 +105,4 @@ void DataController::Save(const StandData& _standData) {
   saveSystem->SaveData(standDatas);
 }
 
-void DataController::RemapRefs(const eng::CloneMap& m) {
-  for (auto*& r : insideShopRack) r = m(r);
-}
-
 }  // namespace game

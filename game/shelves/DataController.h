@@ -20,7 +20,7 @@ class DataController : public eng::ComponentT<DataController, Singleton<DataCont
   JsonFileNames fileName = JsonFileNames::dataController;
   ProductDatasAll productDatasAll;
   std::vector<StandData> standDatas;
-  std::vector<Rack*> insideShopRack;
+  std::vector<eng::Link<Rack>> insideShopRack;
   std::vector<eng::GameObject*> racks;  // rack templates, one per standId
   ProductPriceData productPriceData;
   std::unique_ptr<SaveSystem> saveSystem;
@@ -43,7 +43,6 @@ class DataController : public eng::ComponentT<DataController, Singleton<DataCont
   bool HoldsRecordOf(const Rack* rack) const;
 
   void Awake() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   void Load();

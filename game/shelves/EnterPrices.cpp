@@ -124,17 +124,4 @@ void EnterPrices::OnDisable() {
   if (UIManager::HasInstance()) UIManager::Instance()->SetBlocking(false);
 }
 
-void EnterPrices::RemapRefs(const eng::CloneMap& m) {
-  okButton = m(okButton);
-  flashButton = m(flashButton);
-  iconImage = m(iconImage);
-  energyTxt = m(energyTxt);
-  costTxt = m(costTxt);
-  priceTxt = m(priceTxt);
-  marketPriceTxt = m(marketPriceTxt);
-  profitTxt = m(profitTxt);
-  slider = m(slider);
-  blocking_ = false;
-}
-
 }  // namespace game

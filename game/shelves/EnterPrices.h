@@ -23,18 +23,18 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   static constexpr float kFlashRaise = 100.f;
   static constexpr const char* kNotEnoughEnergy = "Not Enough Energy";
 
-  eng::ui::Button* okButton = nullptr;
-  eng::ui::Button* flashButton = nullptr;
+  eng::Link<eng::ui::Button> okButton;
+  eng::Link<eng::ui::Button> flashButton;
   float cost = 1.5f;
   float price = 0;
   float marketPrice = 0;
-  eng::ui::Image* iconImage = nullptr;
-  eng::ui::Text* energyTxt = nullptr;
-  eng::ui::Text* costTxt = nullptr;
-  eng::ui::Text* priceTxt = nullptr;
-  eng::ui::Text* marketPriceTxt = nullptr;
-  eng::ui::Text* profitTxt = nullptr;
-  eng::ui::Slider* slider = nullptr;
+  eng::Link<eng::ui::Image> iconImage;
+  eng::Link<eng::ui::Text> energyTxt;
+  eng::Link<eng::ui::Text> costTxt;
+  eng::Link<eng::ui::Text> priceTxt;
+  eng::Link<eng::ui::Text> marketPriceTxt;
+  eng::Link<eng::ui::Text> profitTxt;
+  eng::Link<eng::ui::Slider> slider;
   std::optional<MyProduct> product;  // the record being priced; none after a successful save
   int totalEnergy = 0;
   float oldPrice = 0;
@@ -61,7 +61,7 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
 
   void OnEnable() override;
   void OnDisable() override;
-  void RemapRefs(const eng::CloneMap& m) override;
+  void OnCloned() override { blocking_ = false; }
 
  private:
   float profit() const { return price - cost; }

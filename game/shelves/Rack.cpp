@@ -139,10 +139,4 @@ void Rack::Update() {
   Save();
 }
 
-void Rack::RemapRefs(const eng::CloneMap& m) {
-  for (auto*& s : shelves) s = m(s);
-  giveProduct = m(giveProduct);
-  ai_StayPoint = m(ai_StayPoint);
-}
-
 }  // namespace game

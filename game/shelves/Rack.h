@@ -54,9 +54,9 @@ class Rack : public eng::ComponentT<Rack> {
 
   MultiFurniture multiFurniture;
   StandData standData;
-  std::vector<Shelf*> shelves;
-  ProductBehaviour* giveProduct = nullptr;
-  eng::GameObject* ai_StayPoint = nullptr;
+  std::vector<eng::Link<Shelf>> shelves;
+  eng::Link<ProductBehaviour> giveProduct;
+  eng::Link<eng::GameObject> ai_StayPoint;
 
   bool isEmpty() const;
   Rack* OnLoad(const StandData& record);
@@ -65,7 +65,6 @@ class Rack : public eng::ComponentT<Rack> {
   void AddToData();
 
   void Update() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   void Save();

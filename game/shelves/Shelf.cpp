@@ -24,7 +24,7 @@ namespace {
 constexpr float kLookGrace = 0.1f;
 
 // The outlines of the shelf itself: its ticket and the products on it light up on their own.
-void CollectOutlines(const eng::GameObject& g, std::vector<TryOutLine*>& out, bool root) {
+void CollectOutlines(const eng::GameObject& g, std::vector<eng::Link<TryOutLine>>& out, bool root) {
   if (!root && (g.GetComponent<Ticket>() || g.GetComponent<ProductBehaviour>())) return;
   for (TryOutLine* t : g.GetComponents<TryOutLine>()) out.push_back(t);
   for (const auto& ch : g.children()) CollectOutlines(*ch, out, false);
@@ -140,7 +140,7 @@ void Shelf::Place(ProductBehaviour& given, std::size_t place) {
   if (rack) rack->Add(copy, myId);
   world().DestroyImmediate(from);
   if (copy) {
-    copy->MoveAnim(place < points.size() ? points[place] : gameObject());
+    copy->MoveAnim(place < points.size() ? points[place].get() : gameObject());
     ReloadPrice(*copy);
   }
   if (ticket) ticket->LoadPrice();
@@ -201,15 +201,6 @@ void Shelf::OpenOutline(bool isPositive) {
 void Shelf::CloseOutline() {
   for (TryOutLine* o : outlines)
     if (o) o->CloseOutline();
-}
-
-void Shelf::RemapRefs(const eng::CloneMap& m) {
-  rack = m(rack);
-  for (auto*& p : productBehaviours) p = m(p);
-  for (auto*& g : points) g = m(g);
-  for (auto*& o : outlines) o = m(o);
-  ticket = m(ticket);
-  grace_ = {};
 }
 
 }  // namespace game

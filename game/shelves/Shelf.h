@@ -22,13 +22,13 @@ class Shelf : public eng::ComponentT<Shelf>, public IOnCross, public IOutline {
  public:
   static constexpr const char* kTypeName = "Shelf";
 
-  Rack* rack = nullptr;
-  int myId = 0;                                      // index in the rack's shelves and record
-  std::vector<ProductBehaviour*> productBehaviours;  // the places; null where empty
-  std::vector<eng::GameObject*> points;              // each place's point
-  std::vector<TryOutLine*> outlines;
+  eng::Link<Rack> rack;
+  int myId = 0;  // index in the rack's shelves and record
+  std::vector<eng::Link<ProductBehaviour>> productBehaviours;  // the places; null where empty
+  std::vector<eng::Link<eng::GameObject>> points;              // each place's point
+  std::vector<eng::Link<TryOutLine>> outlines;
   float rayDistance = 5;
-  Ticket* ticket = nullptr;
+  eng::Link<Ticket> ticket;
 
   bool isEmpty() const;
   // The product at the highest occupied place; none when empty.
@@ -49,7 +49,7 @@ class Shelf : public eng::ComponentT<Shelf>, public IOnCross, public IOutline {
   void CloseOutline() override;
 
   void Awake() override;
-  void RemapRefs(const eng::CloneMap& m) override;
+  void OnCloned() override { grace_ = {}; }
 
  private:
   bool isFull() const;

@@ -132,11 +132,7 @@ void Ticket::CloseOutline() {
   if (outline) outline->CloseOutline();
 }
 
-void Ticket::RemapRefs(const eng::CloneMap& m) {
-  shelf = m(shelf);
-  priceTxt = m(priceTxt);
-  outline = m(outline);
-  myCollider = m(myCollider);
+void Ticket::OnCloned() {
   grace_ = {};
   listening_ = false;
 }

@@ -22,12 +22,12 @@ class Ticket : public eng::ComponentT<Ticket>, public IClickable, public IOnCros
   static constexpr const char* kTypeName = "Ticket";
 
   std::string description;  // the hint while looked at
-  Shelf* shelf = nullptr;
-  eng::TextMesh* priceTxt = nullptr;
+  eng::Link<Shelf> shelf;
+  eng::Link<eng::TextMesh> priceTxt;
   float price = 0;
-  SelectableUI* selectableUI = nullptr;
-  TryOutLine* outline = nullptr;
-  eng::Collider* myCollider = nullptr;
+  eng::Link<SelectableUI> selectableUI;
+  eng::Link<TryOutLine> outline;
+  eng::Link<eng::Collider> myCollider;
   float rayDistance = 5;
 
   // Hides the ticket when the shelf is empty; else shows the top product's selling price.
@@ -46,7 +46,7 @@ class Ticket : public eng::ComponentT<Ticket>, public IClickable, public IOnCros
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
-  void RemapRefs(const eng::CloneMap& m) override;
+  void OnCloned() override;
 
  private:
   void DisableCollider();

@@ -21,9 +21,4 @@ ProductBehaviour* Box::give() {
   return out;
 }
 
-void Box::RemapRefs(const eng::CloneMap& m) {
-  for (auto*& p : productBehaviours) p = m(p);
-  for (auto*& g : points) g = m(g);
-}
-
 }  // namespace game

@@ -21,9 +21,9 @@ class Box : public eng::ComponentT<Box> {
 
   MultiFurniture multiFurniture;
   int id = 1;
-  std::vector<ProductBehaviour*> productBehaviours;  // element 0 is handed out next
-  std::vector<eng::GameObject*> points;              // the slots inside the box
-  bool isDouble = false;                             // each hand-out also discards the next one
+  std::vector<eng::Link<ProductBehaviour>> productBehaviours;  // element 0 is handed out next
+  std::vector<eng::Link<eng::GameObject>> points;              // the slots inside the box
+  bool isDouble = false;  // each hand-out also discards the next one
 
   // The product handed out next, without taking it; none when the box is empty.
   ProductBehaviour* peek() const;
@@ -31,8 +31,6 @@ class Box : public eng::ComponentT<Box> {
   int getTotalProduct() const { return static_cast<int>(productBehaviours.size()); }
   // Takes the next product out (its object stays where it is; the caller decides its fate).
   ProductBehaviour* give();
-
-  void RemapRefs(const eng::CloneMap& m) override;
 };
 
 }  // namespace game

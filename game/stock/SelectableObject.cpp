@@ -17,9 +17,4 @@ void SelectableObject::RemoveShelf(eng::Component* _shelf) {
   if (shelf == _shelf) shelf = nullptr;
 }
 
-void SelectableObject::RemapRefs(const eng::CloneMap& m) {
-  box = m(box);
-  shelf = m(shelf);
-}
-
 }  // namespace game

@@ -12,11 +12,11 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
  public:
   static constexpr const char* kTypeName = "SelectableObject";
 
-  Box* box = nullptr;
+  eng::Link<Box> box;
   bool canOpenClose = true;  // the box has a lid; a box without one counts as always open
   // The shelf the player looks at while holding this box. Shelves sit above the stock, so the
   // box keeps it as a bare component: it only tells shelves apart.
-  eng::Component* shelf = nullptr;
+  eng::Link<eng::Component> shelf;
 
   bool isBoxOpen() const { return isBoxOpen_; }
   // The open/close button: opens a closed lid, closes an open one.
@@ -26,7 +26,6 @@ class SelectableObject : public eng::ComponentT<SelectableObject> {
   void RemoveShelf(eng::Component* _shelf);
 
   void Awake() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  protected:
   bool isBoxOpen_ = false;

@@ -59,15 +59,6 @@ void BoxSelectUI::Close() {
   gameObject()->SetActive(false);
 }
 
-void BoxSelectUI::RemapRefs(const eng::CloneMap& m) {
-  handButton = m(handButton);
-  openCloseButton = m(openCloseButton);
-  throwButton = m(throwButton);
-  handButtonParent = m(handButtonParent);
-  openCloseButtonParent = m(openCloseButtonParent);
-  throwButtonParent = m(throwButtonParent);
-}
-
 MovementSelectUI& MovementSelectUI::Open() {
   gameObject()->SetActive(true);
   return *this;
@@ -79,13 +70,6 @@ void MovementSelectUI::Close() {
   Unbind(rightButton);
   Unbind(cancelButton);
   gameObject()->SetActive(false);
-}
-
-void MovementSelectUI::RemapRefs(const eng::CloneMap& m) {
-  placeButton = m(placeButton);
-  leftButton = m(leftButton);
-  rightButton = m(rightButton);
-  cancelButton = m(cancelButton);
 }
 
 void SelectableUI::Open() { gameObject()->SetActive(true); }
@@ -150,15 +134,6 @@ void SelectableUI::CheckBoxRemoverTutorial(int level) {
     seen.SetStringValue("Done");
   }
   OnDisable();
-}
-
-void SelectableUI::RemapRefs(const eng::CloneMap& m) {
-  boxRemoverTutorial = m(boxRemoverTutorial);
-  panel = m(panel);
-  description.parent = m(description.parent);
-  description.description = m(description.description);
-  movementUI = m(movementUI);
-  boxSelectUI = m(boxSelectUI);
 }
 
 }  // namespace game

@@ -16,8 +16,8 @@ namespace game {
 
 // The one line for hints and short messages.
 struct Description {
-  eng::GameObject* parent = nullptr;
-  eng::ui::Text* description = nullptr;
+  eng::Link<eng::GameObject> parent;
+  eng::Link<eng::ui::Text> description;
   void Open(const std::string& _description);
   void Close();
   bool isOpen() const;
@@ -28,12 +28,12 @@ struct Description {
 class BoxSelectUI : public eng::ComponentT<BoxSelectUI> {
  public:
   static constexpr const char* kTypeName = "BoxSelectUI";
-  eng::ui::Button* handButton = nullptr;
-  eng::ui::Button* openCloseButton = nullptr;
-  eng::ui::Button* throwButton = nullptr;
-  eng::GameObject* handButtonParent = nullptr;
-  eng::GameObject* openCloseButtonParent = nullptr;
-  eng::GameObject* throwButtonParent = nullptr;
+  eng::Link<eng::ui::Button> handButton;
+  eng::Link<eng::ui::Button> openCloseButton;
+  eng::Link<eng::ui::Button> throwButton;
+  eng::Link<eng::GameObject> handButtonParent;
+  eng::Link<eng::GameObject> openCloseButtonParent;
+  eng::Link<eng::GameObject> throwButtonParent;
 
   BoxSelectUI& Open();
   // Each shows its button and hands out its click event for the caller to bind.
@@ -41,32 +41,30 @@ class BoxSelectUI : public eng::ComponentT<BoxSelectUI> {
   eng::Multicast<>& OpenCloseEvent();
   eng::Multicast<>& ThrowEvent();
   void Close();
-  void RemapRefs(const eng::CloneMap& m) override;
 };
 
 // The buttons shown while furniture is moved.
 class MovementSelectUI : public eng::ComponentT<MovementSelectUI> {
  public:
   static constexpr const char* kTypeName = "MovementSelectUI";
-  eng::ui::Button* placeButton = nullptr;
-  eng::ui::Button* leftButton = nullptr;
-  eng::ui::Button* rightButton = nullptr;
-  eng::ui::Button* cancelButton = nullptr;
+  eng::Link<eng::ui::Button> placeButton;
+  eng::Link<eng::ui::Button> leftButton;
+  eng::Link<eng::ui::Button> rightButton;
+  eng::Link<eng::ui::Button> cancelButton;
 
   MovementSelectUI& Open();
   void Close();
-  void RemapRefs(const eng::CloneMap& m) override;
 };
 
 // The selectable-object panel: the description line and the two button groups.
 class SelectableUI : public eng::ComponentT<SelectableUI> {
  public:
   static constexpr const char* kTypeName = "SelectableUI";
-  eng::GameObject* boxRemoverTutorial = nullptr;
-  eng::GameObject* panel = nullptr;
+  eng::Link<eng::GameObject> boxRemoverTutorial;
+  eng::Link<eng::GameObject> panel;
   Description description;
-  MovementSelectUI* movementUI = nullptr;
-  BoxSelectUI* boxSelectUI = nullptr;
+  eng::Link<MovementSelectUI> movementUI;
+  eng::Link<BoxSelectUI> boxSelectUI;
 
   void Open();
   SelectableUI& Close();
@@ -82,7 +80,6 @@ class SelectableUI : public eng::ComponentT<SelectableUI> {
 
   void OnEnable() override;
   void OnDisable() override;
-  void RemapRefs(const eng::CloneMap& m) override;
 
  private:
   eng::Task CloseLater(float time);

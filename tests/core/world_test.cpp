@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@ class Probe : public eng::ComponentT<Probe> {
  public:
   static constexpr const char* kTypeName = "Probe";
   int configured = 0;
-  eng::GameObject* target = nullptr;
+  eng::Link<eng::GameObject> target;
   void Awake() override { Log("Awake"); }
   void OnEnable() override { Log("OnEnable"); }
   void Start() override { Log("Start"); }
@@ -23,7 +24,6 @@ class Probe : public eng::ComponentT<Probe> {
   void FixedUpdate() override { ++fixedUpdates; }
   void OnDisable() override { Log("OnDisable"); }
   void OnDestroy() override { Log("OnDestroy"); }
-  void RemapRefs(const eng::CloneMap& m) override { target = m(target); }
   int updates = 0, fixedUpdates = 0;
 
  private:
@@ -146,6 +146,102 @@ TEST_F(WorldTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
   EXPECT_EQ(cp->target, copy->Find("shelf"));
   EXPECT_EQ(copy->Find("shelf")->position(), eng::Vec3(11, 2, 3));
   EXPECT_EQ(log, (std::vector<std::string>{"rack.Awake", "rack.OnEnable"}));
+}
+
+// A second, non-first base of a component: a link typed as it points into the middle of the
+// component.
+struct Marker {
+  virtual ~Marker() = default;
+  int mark = 0;
+};
+struct Marked : eng::ComponentT<Marked>, Marker {
+  static constexpr const char* kTypeName = "Marked";
+};
+
+struct LinkPair {
+  eng::Link<eng::GameObject> object;
+  eng::Link<Probe> probe;
+};
+
+// Makes and drops links while it is copied, as a copy constructor with temporaries does.
+struct Churn {
+  Churn() = default;
+  Churn(const Churn& o) : seen(o.seen) {
+    std::vector<eng::Link<eng::GameObject>> scratch(40, o.seen);
+    scratch.resize(100);  // moves them all once more
+  }
+  eng::Link<eng::GameObject> seen;
+};
+
+struct Wiring : eng::ComponentT<Wiring> {
+  static constexpr const char* kTypeName = "Wiring";
+  std::vector<eng::Link<eng::GameObject>> many;
+  std::array<eng::Link<eng::GameObject>, 2> fixed;
+  LinkPair pair;
+  std::vector<LinkPair> pairs;
+  eng::Link<Marker> viaBase;
+  eng::Ref<eng::GameObject> watched;
+  eng::Ref<eng::GameObject> gone;
+  Churn churn;
+  int cloned = 0;
+  void OnCloned() override { ++cloned; }
+};
+
+TEST_F(WorldTest, LinksAnywhereInACopiedComponentFollowTheCopy) {
+  eng::GameObject* outside = world.CreateObject("outside");
+  eng::GameObject tmpl("rack");
+  eng::GameObject* a = tmpl.AddChild("a");
+  eng::GameObject* b = tmpl.AddChild("b");
+  Probe* probe = b->AddComponent<Probe>();
+  Marked* marked = a->AddComponent<Marked>();
+  Wiring* w = tmpl.AddComponent<Wiring>();
+  w->many = {&tmpl, a, b, nullptr, outside};
+  w->fixed = {b, a};
+  w->pair = {a, probe};
+  w->pairs = {{b, probe}, {outside, nullptr}};
+  w->viaBase = marked;
+  w->watched = a;
+  eng::GameObject* doomed = world.CreateObject("doomed");
+  w->gone = doomed;
+  world.DestroyImmediate(doomed);
+  w->churn.seen = b;
+
+  eng::GameObject* copy = world.Instantiate(tmpl);
+  eng::GameObject* ca = copy->Find("a");
+  eng::GameObject* cb = copy->Find("b");
+  auto* cw = copy->GetComponent<Wiring>();
+  auto* cprobe = cb->GetComponent<Probe>();
+  using Links = std::vector<eng::Link<eng::GameObject>>;
+  EXPECT_EQ(cw->many, (Links{copy, ca, cb, nullptr, outside}));  // outside stays outside
+  EXPECT_EQ(cw->fixed[0], cb);
+  EXPECT_EQ(cw->fixed[1], ca);
+  EXPECT_EQ(cw->pair.object, ca);
+  EXPECT_EQ(cw->pair.probe, cprobe);
+  ASSERT_EQ(cw->pairs.size(), 2u);
+  EXPECT_EQ(cw->pairs[0].object, cb);
+  EXPECT_EQ(cw->pairs[0].probe, cprobe);
+  EXPECT_EQ(cw->pairs[1].object, outside);
+  EXPECT_EQ(cw->pairs[1].probe, nullptr);
+  EXPECT_EQ(cw->viaBase.get(), static_cast<Marker*>(ca->GetComponent<Marked>()));
+  EXPECT_EQ(cw->churn.seen, cb);
+  EXPECT_EQ(cw->cloned, 1);
+  // A liveness-checked reference follows too, and watches the copy's object.
+  EXPECT_EQ(cw->watched.get(), ca);
+  EXPECT_FALSE(cw->gone);
+  // The template keeps its own.
+  EXPECT_EQ(w->many, (Links{&tmpl, a, b, nullptr, outside}));
+  EXPECT_EQ(w->pair.probe, probe);
+  EXPECT_EQ(w->watched.get(), a);
+  EXPECT_EQ(w->cloned, 0);
+  world.DestroyImmediate(ca);
+  EXPECT_FALSE(cw->watched);
+  EXPECT_EQ(w->watched.get(), a);
+  // Links made outside an instantiation are left alone by the next one.
+  eng::Link<eng::GameObject> kept = a;
+  const Links keptMany{a, b};
+  world.Instantiate(tmpl);
+  EXPECT_EQ(kept, a);
+  EXPECT_EQ(keptMany, (Links{a, b}));
 }
 
 TEST_F(WorldTest, DelayedDestroyAndFindOfType) {
