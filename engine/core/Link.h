@@ -69,7 +69,7 @@ class LinkBase {
  protected:
   LinkBase(const LinkBase& o) noexcept : p_(o.p_) { Note(nullptr); }
   LinkBase& operator=(const LinkBase& o) noexcept {
-    p_ = o.p_;
+    if (this != &o) p_ = o.p_;
     return *this;
   }
   ~LinkBase() {

@@ -40,7 +40,7 @@ class Ref : private LinkBase {
   Ref(const Ref& o) noexcept : LinkBase(o.p_, &life_), life_(o.life_) {}
   Ref(Ref&& o) noexcept : LinkBase(o.p_, &life_), life_(std::move(o.life_)) {}
   Ref& operator=(const Ref&) = default;
-  Ref& operator=(Ref&&) = default;
+  Ref& operator=(Ref&&) noexcept = default;
 
   T* get() const {
     auto l = life_.lock();
