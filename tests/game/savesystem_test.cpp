@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "engine/platform/Files.h"
+#include "support/FileSizeLimit.h"
 #include "support/GameFixture.h"
 #include "support/SaveFiles.h"
 
@@ -55,27 +56,8 @@ struct Sample {
 
 using testing_support::ReadText;
 
-// No room on the disk, as far as this process goes: no file write may pass `bytes` (also for
-// root, which no permission stops).
-class DiskFull {
- public:
-  // Larger than what standard error takes in a test, smaller than the files written under it.
-  explicit DiskFull(rlim_t bytes = 4096) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit now = old_;
-    now.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &now);
-  }
-  ~DiskFull() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldSignal_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldSignal_)(int) = nullptr;
-};
+// Larger than what standard error takes in a test, smaller than the files written under it.
+constexpr rlim_t kRoomLeft = 4096;
 
 namespace fs = std::filesystem;
 
@@ -187,12 +169,12 @@ TEST_F(SaveSystemTest, DamagedLinesAreSkippedAndTheFileKept) {
 TEST_F(SaveSystemTest, FailedWriteKeepsOldFileAndGameGoesOn) {
   auto s = Open(JsonFileNames::productList);
   std::vector<Sample> one(1);
-  one[0].name.assign(5000, 'n');  // more than DiskFull lets through
+  one[0].name.assign(5000, 'n');  // more than kRoomLeft lets through
   s.SaveData(one);
   const std::string before = ReadText(s.path());
   std::string err;
   {
-    DiskFull full;
+    testing_support::FileSizeLimit full(kRoomLeft);
     testing::internal::CaptureStderr();
     one[0].id = 5;
     s.SaveData(one);
@@ -210,7 +192,7 @@ TEST_F(SaveSystemTest, FailedWriteKeepsOldFileAndGameGoesOn) {
   EXPECT_EQ(s.LoadRecords<Sample>()[0].id, 6);
   // A new failure after a success is a new episode, and is told again.
   {
-    DiskFull full;
+    testing_support::FileSizeLimit full(kRoomLeft);
     testing::internal::CaptureStderr();
     one[0].id = 7;
     s.SaveData(one);
@@ -391,7 +373,7 @@ TEST_F(SaveSystemTest, ALineIsNeverDroppedBeforeItsCopyIsOnDisk) {
   reader.SetFile(JsonFileNames::dataController);
   testing::internal::CaptureStderr();
   {
-    DiskFull full;
+    testing_support::FileSizeLimit full(kRoomLeft);
     loaded = reader.LoadRecords<Sample>();
     EXPECT_EQ(loaded.size(), 2u) << "the game plays with the lines it could read";
     loaded[0].id = 9;

@@ -25,6 +25,7 @@
 
 #include "engine/platform/Files.h"
 #include "support/FaultyDisk.h"
+#include "support/FileSizeLimit.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -308,25 +309,7 @@ TEST_F(PrefStoreFile, OpenFailsWhenNoDatabaseCanExistThere) {
   EXPECT_FALSE(files::Exists(dir_ + "/folder.damaged"));
 }
 
-// Limits the size of files this process may write; root is bound by it too, unlike permissions.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit lim = saved_;
-    lim.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &lim);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit saved_{};
-  void (*oldHandler_)(int) = nullptr;
-};
+using testing_support::FileSizeLimit;
 
 TEST_F(PrefStoreFile, FailedWriteKeepsValueForTheRunAndSavesItLater) {
   auto s = Reopen();
