@@ -2,27 +2,16 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <set>
 #include <system_error>
 
 #include "engine/core/World.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/FailureReport.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PrefStore.h"
 #include "game/data/Data.h"
 
 namespace game {
-
-namespace {
-// A failing folder is reported once, not every time the game saves into it.
-std::set<std::string>& Reported() {
-  static std::set<std::string> s;
-  return s;
-}
-void ReportOnce(const std::string& key, const std::string& message) {
-  if (Reported().insert(key).second) std::fprintf(stderr, "sole-trader: %s\n", message.c_str());
-}
-}  // namespace
 
 const char* ToString(JsonFileNames f) {
   switch (f) {
@@ -48,13 +37,14 @@ namespace {
 bool MakeFolder(const std::string& folder) {
   std::string error;
   if (eng::files::CreateDirectories(folder, &error)) return true;
-  ReportOnce(folder, "cannot create the save folder: " + error + "; progress will not be saved");
+  eng::ReportFailure(folder,
+                     "cannot create the save folder: " + error + "; progress will not be saved");
   return false;
 }
 void MakeEmptyFile(const std::string& p) {
   if (eng::files::Exists(p)) return;
   std::string error;
-  if (!eng::files::WriteAtomic(p, "", &error)) ReportOnce(p, error);
+  if (!eng::files::WriteAtomic(p, "", &error)) eng::ReportFailure(p, error);
 }
 }  // namespace
 
@@ -199,12 +189,13 @@ bool SaveSystem::KeepPendingDamage() {
     }
   }
   if (kept.empty()) {
-    ReportOnce(p + ".damaged", "damaged " + p + " cannot be kept aside (" + error +
-                                   "); it is left as it is until it can be, and the game plays "
-                                   "with what it could read");
+    eng::ReportFailure(p + ".damaged",
+                       "damaged " + p + " cannot be kept aside (" + error +
+                           "); it is left as it is until it can be, and the game plays "
+                           "with what it could read");
     return false;
   }
-  Reported().erase(p + ".damaged");
+  eng::ReportRecovered(p + ".damaged");
   pending_ = Pending::none;
   pendingContent_.clear();
   pendingContent_.shrink_to_fit();
@@ -235,9 +226,9 @@ void SaveSystem::WriteContent(const std::string& content) {
     lastContent_ = content;
     knowsContent_ = true;
     store.FileWritten(p);
-    Reported().erase(p);
+    eng::ReportRecovered(p);
   } else {
-    ReportOnce(p, error + "; the previous save is kept and the game goes on");
+    eng::ReportFailure(p, error + "; the previous save is kept and the game goes on");
   }
 }
 

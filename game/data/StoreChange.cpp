@@ -1,7 +1,6 @@
 #include "game/data/StoreChange.h"
 
-#include <cstdio>
-
+#include "engine/platform/FailureReport.h"
 #include "engine/platform/PrefStore.h"
 #include "game/data/Data.h"
 
@@ -10,12 +9,12 @@ namespace game {
 StoreChange::StoreChange() : store_(Data::Store()) { store_.BeginChange(); }
 
 StoreChange::~StoreChange() {
-  static bool reported = false;
-  if (!store_.CommitChange() && !reported) {
-    reported = true;
-    std::fprintf(stderr, "sole-trader: a change could not be saved: %s; the game goes on\n",
-                 store_.lastError().c_str());
-  }
+  // Told once per spell of failures; the values hold for the run either way.
+  if (store_.CommitChange())
+    eng::ReportRecovered("store change");
+  else
+    eng::ReportFailure("store change",
+                       "a change could not be saved: " + store_.lastError() + "; the game goes on");
 }
 
 }  // namespace game
