@@ -27,13 +27,17 @@ GameObject* Fill(GameObject* parent, const std::string& name, float margin) {
   return g;
 }
 
+namespace {
+// Where an element of any kind sits, from its settings.
+template <class P>
+NodeParams PlaceOf(const P& p) {
+  return {
+      .name = p.name, .anchor = p.anchor, .position = p.position, .size = p.size, .pivot = p.pivot};
+}
+}  // namespace
+
 w::Image* Panel(GameObject* parent, const PanelParams& p) {
-  auto* img = Node(parent, {.name = p.name,
-                            .anchor = p.anchor,
-                            .position = p.position,
-                            .size = p.size,
-                            .pivot = p.pivot})
-                  ->AddComponent<w::Image>();
+  auto* img = Node(parent, PlaceOf(p))->AddComponent<w::Image>();
   img->color = p.color;
   img->cornerRadius = p.radius;
   return img;
@@ -50,12 +54,7 @@ w::Text* Label(GameObject* parent, const LabelParams& p) {
 }
 
 w::Image* Icon(GameObject* parent, const IconParams& p) {
-  auto* img = Node(parent, {.name = p.name,
-                            .anchor = p.anchor,
-                            .position = p.position,
-                            .size = p.size,
-                            .pivot = p.pivot})
-                  ->AddComponent<w::Image>();
+  auto* img = Node(parent, PlaceOf(p))->AddComponent<w::Image>();
   img->sprite = p.sprite;
   img->preserveAspect = true;
   img->raycastTarget = false;
