@@ -50,11 +50,12 @@ void Presenter::OnContentReady() {
         painter_->RegisterSprite(path.substr(sizeof("Sprites/") - 1), pic.rgba.data(), pic.width,
                                  pic.height);
       });
-  // Product pictures keep their full path: the product records name them so.
-  app_.world().registry.ForEachAsset<eng::Picture>(
-      "Icons", [this](const std::string& path, const eng::Picture& pic) {
-        painter_->RegisterSprite(path, pic.rgba.data(), pic.width, pic.height);
-      });
+  // Product pictures keep their full path (the product records name them so) and are drawn
+  // and uploaded when a panel first shows one.
+  painter_->SetSpriteSource([this](const std::string& name) -> const eng::Picture* {
+    if (name.rfind("Icons/", 0) != 0) return nullptr;
+    return app_.world().registry.Asset<eng::Picture>(name);
+  });
 }
 
 void Presenter::PollEvents() {

@@ -22,7 +22,8 @@ class Presenter {
   static std::unique_ptr<Presenter> Create(GameApp& app, std::string* error);
   ~Presenter();
 
-  // Uploads what the content made (sprites) once the scenes are registered.
+  // Uploads what the content made (sprites) once the scenes are registered; product icons
+  // follow when first shown.
   void OnContentReady();
   void PollEvents();
   void Draw();

@@ -392,8 +392,10 @@ bool RegisterCatalogueAssets(eng::World& world, game::ProductDatasAll* out, std:
   for (const auto& d : defs) {
     world.registry.AddTemplate(ProductTemplatePath(d.folder, d.record.name),
                                BuildTemplate(d, place, ignoreRaycast));
-    world.registry.AddAsset<eng::Picture>(
-        d.record.icon, std::make_shared<eng::Picture>(models::ProductIcon(IconLook(d))));
+    // Drawn when a panel first shows it: most runs show only a few, headless ones none.
+    world.registry.AddLazyAsset<eng::Picture>(d.record.icon, [look = IconLook(d)] {
+      return std::make_shared<eng::Picture>(models::ProductIcon(look));
+    });
   }
 
   // The list asset owns its entries: keep them alive beside it.

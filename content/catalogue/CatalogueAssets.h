@@ -25,9 +25,9 @@ std::string ProductTemplatePath(const std::string& folder, const std::string& na
 std::string ProductIconPath(const std::string& folder, const std::string& name);
 
 // Reads both files (paths below assets/), checks them and registers the product templates,
-// their icons, the orderable-product list and the catalogue configuration (also given back in
-// `out`: the groups with their bare folder names, to be loaded by the DataController). On any
-// fault nothing is registered and `error` names the file and the field.
+// their icons (drawn on first use), the orderable-product list and the catalogue configuration
+// (also given back in `out`: the groups with their bare folder names, to be loaded by the
+// DataController). On any fault nothing is registered and `error` names the file and the field.
 // Only the checks of both files, registering nothing.
 bool CheckCatalogueAssets(AssetFile& catalogue, AssetFile& store, std::string* error);
 

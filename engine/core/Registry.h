@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -20,14 +21,21 @@ class Registry {
   template <class T>
   T* AddAsset(const std::string& path, std::shared_ptr<T> asset) {
     T* raw = asset.get();
-    assets_[path] = Entry{std::type_index(typeid(T)), std::move(asset)};
+    assets_[path] = Entry{std::type_index(typeid(T)), std::move(asset), {}};
     return raw;
+  }
+  // An asset made the first time anything asks for it (a picture drawn in software), so that a
+  // run that never shows it never pays for it. `make` runs at most once; what it gives is kept.
+  template <class T>
+  void AddLazyAsset(const std::string& path, std::function<std::shared_ptr<T>()> make) {
+    assets_[path] = Entry{std::type_index(typeid(T)), nullptr,
+                          [make = std::move(make)]() -> std::shared_ptr<void> { return make(); }};
   }
   template <class T>
   T* Asset(const std::string& path) const {
     auto it = assets_.find(path);
     if (it == assets_.end() || it->second.type != std::type_index(typeid(T))) return nullptr;
-    return static_cast<T*>(it->second.ptr.get());
+    return static_cast<T*>(it->second.Get());
   }
   template <class T>
   std::vector<T*> AssetsIn(const std::string& folder) const {
@@ -35,7 +43,7 @@ class Registry {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (auto& [path, e] : assets_)
       if (path.compare(0, prefix.size(), prefix) == 0 && e.type == std::type_index(typeid(T)))
-        out.push_back(static_cast<T*>(e.ptr.get()));
+        out.push_back(static_cast<T*>(e.Get()));
     return out;
   }
   template <class T, class Fn>
@@ -43,14 +51,23 @@ class Registry {
     const std::string prefix = folder.empty() || folder.back() == '/' ? folder : folder + "/";
     for (auto& [path, e] : assets_)
       if (path.compare(0, prefix.size(), prefix) == 0 && e.type == std::type_index(typeid(T)))
-        fn(path, *static_cast<T*>(e.ptr.get()));
+        fn(path, *static_cast<T*>(e.Get()));
   }
   void Clear();
 
  private:
   struct Entry {
     std::type_index type{typeid(void)};
-    std::shared_ptr<void> ptr;
+    // Filled on first use for a lazy asset: reading one is still a const look-up.
+    mutable std::shared_ptr<void> ptr;
+    mutable std::function<std::shared_ptr<void>()> make;
+    void* Get() const {
+      if (make) {
+        ptr = make();
+        make = nullptr;
+      }
+      return ptr.get();
+    }
   };
   std::map<std::string, std::unique_ptr<GameObject>> templates_;
   std::map<std::string, Entry> assets_;

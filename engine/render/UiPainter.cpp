@@ -8,9 +8,11 @@
 #include <cmath>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Picture.h"
 #include "engine/core/World.h"
 #include "engine/ui/UiSystem.h"
 
@@ -67,7 +69,9 @@ struct UiPainter::Impl {
     int w = 0, h = 0;
   };
   std::unordered_map<std::string, Sprite> sprites;
-  std::vector<ImFont*> regular, bold;  // by size, smallest first
+  SpriteSource source;
+  std::unordered_set<std::string> refused;  // given by the source but not uploaded: not retried
+  std::vector<ImFont*> regular, bold;       // by size, smallest first
   ImDrawList* dl = nullptr;
   float scale = 1.f;
 
@@ -105,6 +109,56 @@ struct UiPainter::Impl {
     if (name.empty()) return nullptr;
     auto it = sprites.find(name);
     return it == sprites.end() ? nullptr : &it->second;
+  }
+
+  // A registered sprite, or the source's picture uploaded now.
+  const Sprite* SpriteFor(const std::string& name) {
+    if (const Sprite* sp = FindSprite(name)) return sp;
+    if (name.empty() || !source || refused.count(name)) return nullptr;
+    const Picture* pic = source(name);
+    if (!pic) return nullptr;
+    if (!Upload(name, pic->rgba.data(), pic->width, pic->height, nullptr)) {
+      refused.insert(name);
+      return nullptr;
+    }
+    return FindSprite(name);
+  }
+
+  bool Upload(const std::string& name, const std::uint8_t* rgbaPixels, int w, int h,
+              std::string* error) {
+    if (!ImGui::GetCurrentContext()) {
+      if (error) *error = "sprite '" + name + "': no window to upload it to";
+      return false;
+    }
+    if (!rgbaPixels || w <= 0 || h <= 0) {
+      if (error) *error = "sprite '" + name + "': no pixels";
+      return false;
+    }
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D, tex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaPixels);
+    glGenerateMipmap(GL_TEXTURE_2D);  // icons are often drawn smaller than they were made
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
+      glDeleteTextures(1, &tex);
+      if (error)
+        *error = "sprite '" + name + "': upload failed (GL error " + std::to_string(e) + ")";
+      return false;
+    }
+    auto& slot = sprites[name];
+    if (slot.tex) glDeleteTextures(1, &slot.tex);
+    slot = {tex, w, h};
+    return true;
   }
 
   void Fill(const Rect& r, float radius, ImU32 col, const Sprite* sp, ImDrawFlags flags = 0) {
@@ -169,7 +223,7 @@ struct UiPainter::Impl {
                   const ui::Button* btn) {
     const Color c = st.disabled ? Greyed(img.color) : img.color;
     const float radius = std::min(img.cornerRadius * scale, std::min(r.w, r.h) * 0.5f);
-    const Sprite* sp = FindSprite(img.sprite);
+    const Sprite* sp = SpriteFor(img.sprite);
     Rect area = r;
     if (sp && img.preserveAspect && sp->w > 0 && sp->h > 0) {
       const float k = std::min(r.w / sp->w, r.h / sp->h);
@@ -385,42 +439,17 @@ UiPainter::~UiPainter() = default;
 
 bool UiPainter::RegisterSprite(const std::string& name, const std::uint8_t* rgbaPixels, int w,
                                int h, std::string* error) {
-  if (!ImGui::GetCurrentContext()) {
-    if (error) *error = "sprite '" + name + "': no window to upload it to";
-    return false;
-  }
-  if (!rgbaPixels || w <= 0 || h <= 0) {
-    if (error) *error = "sprite '" + name + "': no pixels";
-    return false;
-  }
-  while (glGetError() != GL_NO_ERROR) {
-  }
-  GLint previous = 0;
-  glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
-  GLuint tex = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_2D, tex);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgbaPixels);
-  glGenerateMipmap(GL_TEXTURE_2D);  // icons are often drawn smaller than they were made
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
-  if (const GLenum e = glGetError(); e != GL_NO_ERROR) {
-    glDeleteTextures(1, &tex);
-    if (error) *error = "sprite '" + name + "': upload failed (GL error " + std::to_string(e) + ")";
-    return false;
-  }
-  auto& slot = impl_->sprites[name];
-  if (slot.tex) glDeleteTextures(1, &slot.tex);
-  slot = {tex, w, h};
-  return true;
+  impl_->refused.erase(name);
+  return impl_->Upload(name, rgbaPixels, w, h, error);
 }
 
 bool UiPainter::HasSprite(const std::string& name) const {
   return impl_->FindSprite(name) != nullptr;
+}
+
+void UiPainter::SetSpriteSource(SpriteSource source) {
+  impl_->source = std::move(source);
+  impl_->refused.clear();
 }
 
 void UiPainter::Draw(const World& world, const ui::UiSystem& ui) {

@@ -6,6 +6,7 @@
 
 #include "content/AssetFile.h"
 #include "content/catalogue/CatalogueAssets.h"
+#include "content/models/ProductModels.h"
 #include "engine/core/Picture.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
@@ -67,7 +68,11 @@ TEST_F(CatalogueAssetsTest, AGoodPairBuildsTemplatesIconsAndTheOrderList) {
   EXPECT_EQ(shoe->product.id, 1);
   EXPECT_FLOAT_EQ(shoe->product.maxMarketPrice, 28.f);
   EXPECT_EQ(shoe->product.icon, "Icons/Shoes/Sneaker");
-  EXPECT_NE(world->registry.Asset<eng::Picture>("Icons/Shoes/Sneaker"), nullptr);
+  // The icon is drawn when first asked for, from the file's look.
+  const eng::Picture* icon = world->registry.Asset<eng::Picture>("Icons/Shoes/Sneaker");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->rgba,
+            content::models::ProductIcon({"Shoe", {0.8f, 0.2f, 0.2f}, {1.f, 1.f, 1.f}, 0}).rgba);
   auto* renderer = t->GetComponent<eng::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
   auto* box = t->GetComponent<eng::BoxCollider>();

@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "engine/core/Picture.h"
 #include "engine/core/World.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/UiSystem.h"
@@ -330,6 +333,57 @@ TEST(UiWindow, HudDrawsPanelsBarsAndText) {
   EXPECT_GT(white, 20);
   // An error in the path is reported, not crashed on.
   EXPECT_FALSE(window->SaveScreenshot("/nonexistent-dir/x.png", &err));
+}
+
+TEST(UiWindow, ASpriteFromTheSourceIsUploadedWhenFirstShown) {
+  std::string err;
+  auto window = Window::Create({}, &err);
+  if (!window) GTEST_SKIP() << "no window: " << err;
+  World world;
+  UiSystem ui(world);
+  ui.SetScreenSize(window->width(), window->height());
+  UiPainter painter;
+  Picture red(8, 8);
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      std::uint8_t* p = red.at(x, y);
+      p[0] = 230, p[1] = 30, p[2] = 30, p[3] = 255;
+    }
+  std::map<std::string, int> asked;
+  painter.SetSpriteSource([&](const std::string& name) -> const Picture* {
+    ++asked[name];
+    return name == "Icons/Red" ? &red : nullptr;
+  });
+  GameObject* canvas = world.CreateObject("Hud");
+  canvas->AddComponent<Canvas>();
+  GameObject* shown =
+      Node(world, canvas, {.name = "Shown", .position = {-200, 0}, .size = {160, 160}});
+  Fill(shown, 0xFFFFFF, 0)->sprite = "Icons/Red";
+  GameObject* missing =
+      Node(world, canvas, {.name = "Missing", .position = {200, 0}, .size = {160, 160}});
+  Fill(missing, 0x2040E0, 0)->sprite = "Icons/Missing";
+  EXPECT_FALSE(painter.HasSprite("Icons/Red"));
+
+  std::vector<std::uint8_t> px;
+  int w = 0, h = 0;
+  for (int frame = 0; frame < 3; ++frame) {
+    std::vector<InputEvent> events;
+    window->PollEvents(events);
+    window->BeginFrame(Color::Hex(0x000000));
+    world.Frame(1.f / 60);
+    painter.Draw(world, ui);
+    if (frame == 2) {
+      ASSERT_TRUE(window->ReadFramePixels(px, w, h, &err)) << err;
+    }
+    window->EndFrame();
+  }
+  EXPECT_TRUE(painter.HasSprite("Icons/Red"));
+  EXPECT_EQ(asked["Icons/Red"], 1);
+  EXPECT_EQ(asked["Icons/Missing"], 3);  // nothing to upload yet: asked again when shown
+  const Rect a = shown->GetComponent<RectTransform>()->ScreenRect();
+  const Rect b = missing->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(Near(At(px, w, a.center().x, a.center().y), 0xE61E1E));
+  EXPECT_TRUE(Near(At(px, w, b.center().x, b.center().y), 0x2040E0));
 }
 
 }  // namespace
