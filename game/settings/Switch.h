@@ -77,7 +77,8 @@ class ShadowSwitch : public eng::ComponentT<ShadowSwitch, Switch> {
   void Close() override;
 };
 
-// The look-sensitivity slider: a stored float that sets the player's turning speed.
+// The look-sensitivity slider: a stored float that sets the player's turning speed. A drag
+// turns the view at the new speed at once and stores it once, when the finger lets go.
 class Sensivity : public eng::ComponentT<Sensivity> {
  public:
   static constexpr const char* kTypeName = "Sensivity";
@@ -87,11 +88,16 @@ class Sensivity : public eng::ComponentT<Sensivity> {
   Data data{std::string()};
 
   void OnEnable() override;
+  void OnDisable() override;
   void OnValueChange(float single);
+  void OnEndDrag(float single);
 
  private:
   void ApplyToPlayer(float value);
+  void StorePending();
   bool bound_ = false;
+  bool pending_ = false;  // a value the store has not seen yet
+  float pendingValue_ = 0;
 };
 
 // The settings panel.
