@@ -101,6 +101,11 @@ void ShadowSwitch::Close() {
   SetValue(0);
 }
 
+void FrameTimeSwitch::FirstOpenData() {
+  Data d(dataName);
+  if (!d.hasKey()) d.SetValue(0);
+}
+
 void Sensivity::ApplyToPlayer(float value) {
   if (auto* movement = world().FindObjectOfType<Movement>()) movement->rotateSpeed = value;
 }

@@ -48,6 +48,7 @@ TEST_F(SettingsTest, FirstStartStoresDefaultsAndAppliesThem) {
   EXPECT_EQ(prefs.GetInt("sound"), 1);
   EXPECT_EQ(prefs.GetInt("fps"), 1);
   EXPECT_EQ(prefs.GetInt("shadow"), 0);
+  EXPECT_EQ(prefs.GetInt("showFps"), 0);
   EXPECT_FLOAT_EQ(prefs.GetFloat("sensivity"), 150.f);
   EXPECT_EQ(MusicLevel(), 0.f);
   EXPECT_EQ(game->world().time.targetFrameRate, 60);
@@ -61,7 +62,9 @@ TEST_F(SettingsTest, SwitchesStoreApplyAndSurviveARestart) {
   Click("MusicSwitch");
   Click("FpsSwitch");
   Click("ShadowSwitch");
+  Click("ShowFpsSwitch");
   EXPECT_EQ(game->prefs().GetInt("music"), 0);
+  EXPECT_EQ(game->prefs().GetInt("showFps"), 1);
   EXPECT_EQ(MusicLevel(), eng::AudioMixer::kSilentDb);
   EXPECT_EQ(game->world().time.targetFrameRate, 30);
   const auto lights = game->world().FindObjectsOfType<eng::Light>();
@@ -70,6 +73,7 @@ TEST_F(SettingsTest, SwitchesStoreApplyAndSurviveARestart) {
 
   Start();
   EXPECT_EQ(game->prefs().GetInt("music"), 0);
+  EXPECT_EQ(game->prefs().GetInt("showFps"), 1);
   EXPECT_EQ(MusicLevel(), eng::AudioMixer::kSilentDb);
   EXPECT_EQ(game->world().time.targetFrameRate, 30);
   Click("SettingsButton");
