@@ -94,6 +94,8 @@ void Automation::RegisterCore() {
       {"quit", &Automation::Quit},   {"commands", &Automation::Commands},
   };
   Register(kCommands);
+  static constexpr NamedCommand kFrameCommands[] = {{"frames", &Automation::Frames}};
+  Register(kFrameCommands);
 }
 
 bool Automation::Step(const Json& c, Json& r, std::string& e) {
@@ -225,6 +227,24 @@ bool Automation::Commands(const Json&, Json& r, std::string&) {
   Json list = Json::array();
   for (const auto& [name, h] : handlers_) list.push_back(name);
   r["commands"] = std::move(list);
+  return true;
+}
+
+bool Automation::Frames(const Json& c, Json& r, std::string& e) {
+  double count = 120;
+  if (c.contains("count") &&
+      !Number(c, "count", 1, static_cast<double>(FrameTimes::kCapacity), count, e))
+    return false;
+  if (count != std::floor(count)) {
+    e = "\"count\" must be a whole number";
+    return false;
+  }
+  const FrameTimes::Summary s = app_.frameTimes().Last(static_cast<std::size_t>(count));
+  r["count"] = s.count;
+  auto ms = [&](double v) { return s.count > 0 ? Num(static_cast<float>(v)) : Json(nullptr); };
+  r["min"] = ms(s.min);
+  r["median"] = ms(s.median);
+  r["max"] = ms(s.max);
   return true;
 }
 

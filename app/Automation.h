@@ -47,6 +47,7 @@ class Automation {
   bool Screenshot(const Json& command, Json& reply, std::string& error);
   bool Quit(const Json& command, Json& reply, std::string& error);
   bool Commands(const Json& command, Json& reply, std::string& error);
+  bool Frames(const Json& command, Json& reply, std::string& error);
 
   void RegisterWorld();  // the 3D world: sticks, the player, objects
   bool Stick(const Json& command, Json& reply, std::string& error);

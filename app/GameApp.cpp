@@ -116,6 +116,7 @@ bool GameApp::Init(const Options& options, std::string* error) {
 }
 
 void GameApp::Frame(float dt) {
+  const auto start = std::chrono::steady_clock::now();
   if (presenter_) {
     presenter_->PollEvents();
     world_->Frame(dt, [this] { presenter_->Draw(); });
@@ -123,6 +124,8 @@ void GameApp::Frame(float dt) {
   } else {
     world_->Frame(dt);
   }
+  frameTimes_.Add(
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
   if (g_stop) quit_ = true;
 }
 

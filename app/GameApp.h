@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FrameTimes.h"
 #include "app/Options.h"
 #include "engine/input/InputEvent.h"
 
@@ -63,6 +64,9 @@ class GameApp {
   eng::Keyboard& keyboard() { return *keyboard_; }
   eng::PrefStore& prefs() { return *prefs_; }
   const Options& options() const { return options_; }
+  // What the last frames took: headless the world's frame, windowed the whole frame with its
+  // drawing (but not the wait that keeps the frame rate).
+  const FrameTimes& frameTimes() const { return frameTimes_; }
   bool hasWindow() const { return presenter_ != nullptr; }
 
   static constexpr float kFixedFrame = 1.f / 60.f;
@@ -84,6 +88,7 @@ class GameApp {
   std::unique_ptr<Presenter> presenter_;
   bool quit_ = false;
   std::vector<int> uiFingers_;
+  FrameTimes frameTimes_;
 };
 
 }  // namespace app

@@ -35,6 +35,7 @@ std::string UsageText() {
          "  --seed N            seed of the game's random draws\n"
          "  --screenshot FILE   write a PNG after --seconds of play, then exit (windowed)\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
+         "  --show-fps          show the frame time and frame rate in a corner (windowed)\n"
          "  --help              show this text\n";
 }
 
@@ -57,6 +58,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.automation = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--show-fps") {
+      o.showFps = true;
     } else if (a == "--seconds") {
       const std::string* v = need(i, a);
       if (!v) return std::nullopt;

@@ -17,6 +17,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool help = false;
+  bool showFps = false;  // the frame-time readout, whatever the stored setting says
 
   // The loop has no window: --headless, or --automation without --window.
   bool windowed() const { return !(headless || (automation && !window)); }

@@ -1,14 +1,20 @@
 #include "app/Presenter.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "app/GameApp.h"
 #include "engine/core/Picture.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keyboard.h"
+#include "engine/platform/PrefStore.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/UiPainter.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/window/Window.h"
+#include "game/data/Data.h"
 
 namespace app {
 
@@ -103,6 +109,39 @@ void Presenter::Draw() {
   window_->BeginFrame(eng::ui::Color::Hex(0x1F2D3D));
   renderer_->Render(app_.world(), window_->width(), window_->height());
   painter_->Draw(app_.world(), app_.ui());
+  if (ShowsFrameTime()) {
+    DrawFrameTime();
+  } else {
+    readout_.clear();
+  }
+}
+
+bool Presenter::ShowsFrameTime() const {
+  static const std::string key = game::ToString(game::DataNames::showFps);
+  return app_.options().showFps || app_.prefs().GetInt(key) == 1;
+}
+
+void Presenter::DrawFrameTime() {
+  using Clock = std::chrono::steady_clock;
+  const auto now = Clock::now();
+  const double since = std::chrono::duration<double>(now - readoutSince_).count();
+  ++readoutFrames_;
+  if (readout_.empty() || since >= 0.5) {
+    // The median of the last half second's frames; the rate is how many were shown.
+    const FrameTimes::Summary s = app_.frameTimes().Last(static_cast<std::size_t>(readoutFrames_));
+    char line[64];
+    if (readout_.empty())
+      std::snprintf(line, sizeof(line), "%.1f ms", s.median);
+    else
+      std::snprintf(line, sizeof(line), "%.1f ms  %.0f fps", s.median, readoutFrames_ / since);
+    readout_ = line;
+    readoutSince_ = now;
+    readoutFrames_ = 0;
+  }
+  const float px = std::clamp(
+      std::round(0.024f * static_cast<float>(std::min(window_->width(), window_->height()))), 13.f,
+      28.f);
+  painter_->DrawCornerNote(readout_, px, app_.ui());
 }
 
 void Presenter::Present() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +36,8 @@ class Presenter {
  private:
   explicit Presenter(GameApp& app);
   void Handle(const eng::InputEvent& e);
+  bool ShowsFrameTime() const;
+  void DrawFrameTime();
 
   GameApp& app_;
   std::unique_ptr<eng::Window> window_;
@@ -44,6 +47,10 @@ class Presenter {
   bool screenshotPending_ = false;
   bool screenshotOk_ = false;
   std::string screenshotError_;
+  // The readout changes twice a second, so that it can be read.
+  std::string readout_;
+  std::chrono::steady_clock::time_point readoutSince_{};
+  int readoutFrames_ = 0;
 };
 
 }  // namespace app

@@ -177,7 +177,7 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
     ui->Resume();
   });
 
-  GameObject* settingsCard = Modal(hud, "SettingsPanel", {1400, 1160}, "Settings");
+  GameObject* settingsCard = Modal(hud, "SettingsPanel", {1400, 1310}, "Settings");
   GameObject* settingsPanel = settingsCard->parent();
   auto* settings = hud->AddComponent<game::Settings>();
   settings->panel = settingsPanel;
@@ -219,6 +219,9 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   slider->wholeNumbers = true;
   auto* sens = hud->AddComponent<game::Sensivity>();
   sens->slider = slider;
+  SwitchRow<game::FrameTimeSwitch>(
+      hud, settingsCard,
+      {.name = "ShowFps", .label = "Frame time", .y = 1010, .key = game::DataNames::showFps});
 
   auto* close = TextButton(settingsCard, {.name = "SettingsCloseButton",
                                           .anchor = {0.5f, 1.f},

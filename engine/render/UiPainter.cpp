@@ -467,4 +467,20 @@ void UiPainter::Draw(const World& world, const ui::UiSystem& ui) {
   }
 }
 
+void UiPainter::DrawCornerNote(const std::string& text, float px, const ui::UiSystem& ui) {
+  if (!ImGui::GetCurrentContext() || text.empty()) return;
+  impl_->FindFonts();
+  if (impl_->regular.empty()) return;
+  ImDrawList* dl = ImGui::GetBackgroundDrawList();
+  ImFont* font = impl_->Pick(false, px);
+  const ImVec2 size = font->CalcTextSizeA(px, FLT_MAX, 0.f, text.c_str());
+  const float pad = std::round(px * 0.25f);
+  const float margin = std::round(px * 0.25f);
+  const float h = std::round(px + 2.f * pad);
+  const ImVec2 min{margin, ui.screenSize().y - margin - h};
+  const ImVec2 max{min.x + std::round(size.x) + 2.f * pad, min.y + h};
+  dl->AddRectFilled(min, max, IM_COL32(10, 14, 28, 170), pad);
+  dl->AddText(font, px, {min.x + pad, min.y + pad}, IM_COL32(255, 255, 255, 240), text.c_str());
+}
+
 }  // namespace eng

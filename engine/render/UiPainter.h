@@ -34,6 +34,9 @@ class UiPainter {
   // Draws every active canvas of the world, lowest sortOrder first, into the current frame
   // (between Window::BeginFrame and EndFrame), laid out for the UiSystem's screen size.
   void Draw(const World& world, const ui::UiSystem& ui);
+  // One short line, `px` pixels high, on a dark plate in the bottom-left corner over everything
+  // drawn before it (the frame-time readout). Kept low enough to pass under the on-screen sticks.
+  void DrawCornerNote(const std::string& text, float px, const ui::UiSystem& ui);
 
  private:
   struct Impl;

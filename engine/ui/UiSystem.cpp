@@ -403,7 +403,9 @@ bool UiSystem::SetValue(std::string_view name, const std::string& textOrNumber,
     if (b == e || ec != std::errc() || end != e || !std::isfinite(v))
       return Fail(error,
                   Quoted(textOrNumber) + " is not a number (for slider " + Quoted(name) + ")");
+    // Like a tap on the track: the value is set and the finger lifted at once.
     slider->SetValue(v);
+    slider->onEndDrag.Invoke(slider->value());
     return true;
   }
   input->SetText(textOrNumber);

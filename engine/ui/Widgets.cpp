@@ -124,7 +124,23 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.f, 1.f);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) { OnDrag(e); }
+void Slider::OnPointerDown(const PointerEvent& e) {
+  if (std::find(held_.begin(), held_.end(), e.pointerId) == held_.end())
+    held_.push_back(e.pointerId);
+  OnDrag(e);
+}
+
+void Slider::OnPointerUp(const PointerEvent& e) {
+  // With two fingers on it the drag ends with the last.
+  if (std::erase(held_, e.pointerId) > 0 && held_.empty()) onEndDrag.Invoke(value_);
+}
+
+void Slider::OnDisable() {
+  // A panel closed (or the game quit) under the finger: the drag ends here, not at the lift.
+  if (held_.empty()) return;
+  held_.clear();
+  onEndDrag.Invoke(value_);
+}
 
 void Slider::OnDrag(const PointerEvent& e) {
   if (!IsInteractable()) return;

@@ -152,12 +152,22 @@ class Slider : public ComponentT<Slider, Selectable> {
   float maxValue = 1.f;
   bool wholeNumbers = false;
   Multicast<float> onValueChanged;
+  // The finger that moved the slider let go (or the slider was switched off under it), with
+  // the value it was left at: the moment to keep a value that a drag changes many times.
+  Multicast<float> onEndDrag;
   float value() const { return value_; }
   // Kept within [minValue, maxValue]; raises onValueChanged when the value changes.
   void SetValue(float v);
   void SetValueWithoutNotify(float v);
   float normalizedValue() const;
-  void OnCloned() override { onValueChanged.Clear(); }
+  // A pointer holds the slider.
+  bool dragging() const { return !held_.empty(); }
+  void OnCloned() override {
+    onValueChanged.Clear();
+    onEndDrag.Clear();
+    held_.clear();
+  }
+  void OnDisable() override;
 
   // Drawing: the rect is the track, the knob sits at the value.
   Color trackColor = Color::Hex(0x000000, 0.28f);
@@ -167,10 +177,12 @@ class Slider : public ComponentT<Slider, Selectable> {
   // A press or drag sets the value from the pointer's x on the track.
   void OnPointerDown(const PointerEvent& e) override;
   void OnDrag(const PointerEvent& e) override;
+  void OnPointerUp(const PointerEvent& e) override;
 
  private:
   float Clamp(float v) const;
   float value_ = 0.f;
+  std::vector<int> held_;  // pointer ids
 };
 
 // A one-line text field.

@@ -28,6 +28,8 @@ const char* ToString(DataNames n) {
       return "shadow";
     case DataNames::sensivity:
       return "sensivity";
+    case DataNames::showFps:
+      return "showFps";
   }
   return "unknown";
 }

@@ -18,7 +18,8 @@ enum class DataNames {
   expIndex,
   fps,
   shadow,
-  sensivity
+  sensivity,
+  showFps
 };
 const char* ToString(DataNames n);
 

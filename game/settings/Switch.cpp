@@ -101,6 +101,11 @@ void ShadowSwitch::Close() {
   SetValue(0);
 }
 
+void FrameTimeSwitch::FirstOpenData() {
+  Data d(dataName);
+  if (!d.hasKey()) d.SetValue(0);
+}
+
 void Sensivity::ApplyToPlayer(float value) {
   if (auto* movement = world().FindObjectOfType<Movement>()) movement->rotateSpeed = value;
 }
@@ -111,6 +116,7 @@ void Sensivity::OnEnable() {
     if (!bound_) {
       bound_ = true;
       slider->onValueChanged.Add(this, &Sensivity::OnValueChange);
+      slider->onEndDrag.Add(this, &Sensivity::OnEndDrag);
     }
     slider->SetValueWithoutNotify(data.valueF());
     ApplyToPlayer(slider->value());
@@ -119,10 +125,23 @@ void Sensivity::OnEnable() {
   }
 }
 
+void Sensivity::OnDisable() { StorePending(); }
+
 void Sensivity::OnValueChange(float single) {
-  data = Data(ToString(dataNames));
-  data.SetValueF(single);
+  // Every step of a drag is one durable write otherwise, dozens a second.
+  pending_ = true;
+  pendingValue_ = single;
   if (slider) ApplyToPlayer(slider->value());
+  if (!slider || !slider->dragging()) StorePending();
+}
+
+void Sensivity::OnEndDrag(float /*single*/) { StorePending(); }
+
+void Sensivity::StorePending() {
+  if (!pending_) return;
+  pending_ = false;
+  data = Data(ToString(dataNames));
+  data.SetValueF(pendingValue_);
 }
 
 void Settings::Open() { Show(panel, true); }

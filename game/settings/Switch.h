@@ -77,7 +77,17 @@ class ShadowSwitch : public eng::ComponentT<ShadowSwitch, Switch> {
   void Close() override;
 };
 
-// The look-sensitivity slider: a stored float that sets the player's turning speed.
+// The frame-time readout in a corner of the screen; off at first. The window reads the stored
+// value, so there is nothing to apply here.
+class FrameTimeSwitch : public eng::ComponentT<FrameTimeSwitch, Switch> {
+ public:
+  static constexpr const char* kTypeName = "FrameTimeSwitch";
+  void SetValue(float /*volume*/) override {}
+  void FirstOpenData() override;
+};
+
+// The look-sensitivity slider: a stored float that sets the player's turning speed. A drag
+// turns the view at the new speed at once and stores it once, when the finger lets go.
 class Sensivity : public eng::ComponentT<Sensivity> {
  public:
   static constexpr const char* kTypeName = "Sensivity";
@@ -87,11 +97,16 @@ class Sensivity : public eng::ComponentT<Sensivity> {
   Data data{std::string()};
 
   void OnEnable() override;
+  void OnDisable() override;
   void OnValueChange(float single);
+  void OnEndDrag(float single);
 
  private:
   void ApplyToPlayer(float value);
+  void StorePending();
   bool bound_ = false;
+  bool pending_ = false;  // a value the store has not seen yet
+  float pendingValue_ = 0;
 };
 
 // The settings panel.

@@ -97,7 +97,8 @@ TEST(DataNamesTest, KeysAreTheMemberNames) {
       {DataNames::garbageUse, "garbageUse"}, {DataNames::money, "money"},
       {DataNames::energy, "energy"},         {DataNames::levelIndex, "levelIndex"},
       {DataNames::expIndex, "expIndex"},     {DataNames::fps, "fps"},
-      {DataNames::shadow, "shadow"},         {DataNames::sensivity, "sensivity"}};
+      {DataNames::shadow, "shadow"},         {DataNames::sensivity, "sensivity"},
+      {DataNames::showFps, "showFps"}};
   for (auto [n, key] : table) EXPECT_STREQ(ToString(n), key);
 }
 

@@ -24,6 +24,7 @@ class FaultyDisk {
     s.vfs.xAccess = Access;
     s.writeError = SQLITE_OK;
     s.readOnly = false;
+    s.syncs = 0;
     sqlite3_vfs_register(&s.vfs, 1);
   }
   ~FaultyDisk() {
@@ -37,6 +38,8 @@ class FaultyDisk {
   // SQLITE_FULL (no space left), SQLITE_IOERR_WRITE, or SQLITE_OK for writes that work.
   void FailWrites(int rc) { Get().writeError = rc; }
   void SetReadOnly(bool on) { Get().readOnly = on; }
+  // Syncs asked of files opened through this layer: one or more per durable write.
+  long syncs() const { return Get().syncs; }
 
  private:
   struct File {
@@ -49,6 +52,7 @@ class FaultyDisk {
     sqlite3_io_methods methods{};
     int writeError = SQLITE_OK;
     bool readOnly = false;
+    long syncs = 0;
   };
   static State& Get() {
     static State s;
@@ -84,7 +88,10 @@ class FaultyDisk {
       s.methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
         return M(f).xTruncate(Real(f), n);
       };
-      s.methods.xSync = [](sqlite3_file* f, int fl) { return M(f).xSync(Real(f), fl); };
+      s.methods.xSync = [](sqlite3_file* f, int fl) {
+        ++Get().syncs;
+        return M(f).xSync(Real(f), fl);
+      };
       s.methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
         return M(f).xFileSize(Real(f), n);
       };

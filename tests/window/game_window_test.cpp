@@ -51,12 +51,12 @@ class GameWindow : public ::testing::Test {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (scripts/test starts one)";
     ASSERT_FALSE(dir.empty()) << "no temporary folder";
   }
-  Shot Take(double seconds) {
+  Shot Take(double seconds, const std::string& options = "") {
     const std::string png = dir + "/shot.png";
     fs::remove(png);
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + ST_GAME_BINARY +
                             " --data-dir " + dir + " --seconds " + std::to_string(seconds) +
-                            " --screenshot " + png + " >/dev/null 2>&1";
+                            " --screenshot " + png + " " + options + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
     Shot s;
@@ -122,6 +122,33 @@ TEST_F(GameWindow, PlayerSeesFloorAndSky) {
   // Not sky in the floor's place or floor in the sky's.
   EXPECT_EQ(count(400, 600, 1000, 720, sky), 0);
   EXPECT_LT(count(130, 240, 500, 300, wood), 370 * 60 / 10);
+}
+
+// The frame-time readout: a dark plate with light text in the bottom-left corner, below the
+// walking stick; without it the floor shows there.
+TEST_F(GameWindow, FrameTimeReadoutInTheCorner) {
+  struct Corner {
+    float luma = 0;  // mean
+    int light = 0;
+  };
+  auto corner = [](const Shot& s) {
+    Corner c;
+    int n = 0;
+    for (int y = 696; y < 714; ++y)
+      for (int x = 8; x < 110; ++x, ++n) {
+        const float l = Luma(s.At(x, y, 0));
+        c.luma += l;
+        c.light += l > 200.f;
+      }
+    c.luma /= static_cast<float>(n);
+    return c;
+  };
+  const Shot shown = Take(4.0, "--show-fps");
+  ASSERT_EQ(shown.w, 1280);
+  const Corner with = corner(shown);
+  const Corner without = corner(Take(4.0));
+  EXPECT_LT(with.luma, without.luma * 0.6f) << with.luma << " against " << without.luma;
+  EXPECT_GT(with.light, 40);  // the text, on the plate that hides the bright floor
 }
 
 }  // namespace
