@@ -136,7 +136,7 @@ void StandAt(game::Movement& movement, const Spot& spot) {
   movement.RotateY(spot.yaw - movement.yaw());
   movement.RotateX(spot.pitch - SignedPitch(movement.pitch()));
   body->SetRotation(game::YawRotation(spot.yaw));
-  movement.frontCamera->localRotation = game::PitchRotation(spot.pitch);
+  movement.frontCamera->SetLocalRotation(game::PitchRotation(spot.pitch));
 }
 
 // Where a tap lands: on the centre of an object's solid colliders as the main camera shows it,
@@ -229,7 +229,7 @@ bool Automation::Aim(const Json& c, Json& r, std::string& e) {
       detector ? detector->layerMask : game::FrontObjectDetector::DefaultLayerMask(w),
       detector ? detector->detectionRange : 20.f,
       body->position().y,
-      view->localPosition,
+      view->localPosition(),
   };
   const std::optional<Spot> spot = FindSpot(viewer, *target, *bounds);
   if (!spot) {

@@ -111,4 +111,82 @@ void BM_OverlapBox(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapBox)->Unit(benchmark::kMicrosecond);
 
+// A shop of `racks` racks as the game builds them: each a frame of six parts and four shelves
+// of five products, every product a small object with its box on a child, all static; the
+// player walks (a kinematic capsule moved by game code) and everything else stands still.
+// One frame: the pointing ray's sync before its query, then one physics step.
+struct RackShop {
+  eng::World world;
+  std::unique_ptr<eng::PhysicsWorld> physics = eng::PhysicsWorld::Create(world);
+  eng::GameObject* player = nullptr;
+
+  explicit RackShop(int racks) {
+    world.CreateObject("floor")->AddComponent<eng::BoxCollider>(Vec3(200.f, 0.1f, 200.f));
+    for (int i = 0; i < racks; ++i) {
+      eng::GameObject* rack = world.CreateObject("rack");
+      const int column = i % 20, row = i / 20;
+      rack->SetPosition({2.f * static_cast<float>(column), 0.f, 2.f * static_cast<float>(row)});
+      auto part = [&](eng::GameObject* parent, const Vec3& at, const Vec3& size) {
+        eng::GameObject* p = world.CreateObject("part", parent);
+        p->SetPosition(parent->TransformPoint(at));
+        p->AddComponent<eng::BoxCollider>(size);
+        return p;
+      };
+      part(rack, {-0.8f, 1.f, 0.f}, {0.05f, 2.f, 0.5f});
+      part(rack, {0.8f, 1.f, 0.f}, {0.05f, 2.f, 0.5f});
+      part(rack, {0.f, 1.f, 0.22f}, {1.6f, 2.f, 0.04f});
+      part(rack, {0.f, 2.f, 0.f}, {1.6f, 0.04f, 0.5f});
+      part(rack, {0.f, 0.05f, 0.f}, {1.6f, 0.1f, 0.5f});
+      part(rack, {0.f, 1.f, -0.24f}, {1.6f, 0.2f, 0.02f});
+      for (int s = 0; s < 4; ++s) {
+        eng::GameObject* shelf =
+            part(rack, {0.f, 0.4f + 0.45f * static_cast<float>(s), 0.f}, {1.6f, 0.03f, 0.5f});
+        for (int k = 0; k < 5; ++k) {
+          eng::GameObject* product = world.CreateObject("product", shelf);
+          product->SetPosition(
+              shelf->TransformPoint({-0.6f + 0.3f * static_cast<float>(k), 0.1f, 0.f}));
+          part(product, {0.f, 0.f, 0.f}, {0.2f, 0.15f, 0.2f});
+        }
+      }
+    }
+    player = world.CreateObject("player");
+    player->SetPosition({0.f, 1.f, -3.f});
+    player->AddComponent<eng::Rigidbody>()->SetKinematic(true);
+    player->AddComponent<eng::CapsuleCollider>(0.4f, 2.f);
+    // Bullet's broadphase takes a few hundred steps to settle what stands still.
+    for (int i = 0; i < 300; ++i) physics->Simulate(0.02f);
+  }
+  void Frame(float t, bool walking);
+};
+
+// Kept out of line so that an instruction count can be taken of it alone
+// (valgrind --tool=callgrind --toggle-collect='*RackShop::Frame*').
+[[gnu::noinline]] void RackShop::Frame(float t, bool walking) {
+  if (walking) player->SetPosition({std::cos(t), 1.f, -3.f + std::sin(t)});
+  physics->SyncTransforms();
+  physics->Simulate(0.02f);
+}
+
+void RackShopFrames(benchmark::State& state, bool walking) {
+  RackShop shop(static_cast<int>(state.range(0)));
+  float t = 0.f;
+  for (auto _ : state) {
+    t += 0.02f;
+    shop.Frame(t, walking);
+  }
+  state.counters["colliders"] = static_cast<double>(shop.physics->colliderCount());
+}
+
+// Nothing moves: the frame should cost next to nothing however many racks stand.
+void BM_IdleRackShopFrame(benchmark::State& state) { RackShopFrames(state, false); }
+BENCHMARK(BM_IdleRackShopFrame)->Arg(20)->Arg(200)->ArgName("racks")->Unit(benchmark::kMicrosecond);
+
+// Only the player moves.
+void BM_WalkingRackShopFrame(benchmark::State& state) { RackShopFrames(state, true); }
+BENCHMARK(BM_WalkingRackShopFrame)
+    ->Arg(20)
+    ->Arg(200)
+    ->ArgName("racks")
+    ->Unit(benchmark::kMicrosecond);
+
 }  // namespace

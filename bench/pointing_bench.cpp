@@ -44,7 +44,7 @@ struct Shop {
         rack->SetPosition({(col - 2) * 2.2f, 0.f, -2.f - row * 1.6f});
         auto part = [&](eng::Vec3 at, eng::Vec3 size) {
           eng::GameObject* p = world.CreateObject("Part", rack);
-          p->localPosition = at;
+          p->SetLocalPosition(at);
           p->AddComponent<eng::BoxCollider>(size);
           return p;
         };

@@ -45,8 +45,8 @@ struct Shop {
                          const Vec4& color, const Vec3& pos, const eng::Quat& rot = eng::Identity(),
                          const std::string& texture = "", eng::Vec2 texScale = eng::Vec2(1.f)) {
     auto* g = world.CreateObject(name, parent);
-    g->localPosition = pos;
-    g->localRotation = rot;
+    g->SetLocalPosition(pos);
+    g->SetLocalRotation(rot);
     eng::Material m;
     m.baseColor = color;
     m.texture = texture;
@@ -76,7 +76,7 @@ struct Shop {
     auto* skyObj = world.CreateObject("Sky");
     skyObj->AddComponent<eng::SkySettings>();
     auto* sunObj = world.CreateObject("Sun");
-    sunObj->localRotation = eng::EulerDeg(-50, 25);  // over the shoulder of the camera
+    sunObj->SetLocalRotation(eng::EulerDeg(-50, 25));  // over the shoulder of the camera
     sun = sunObj->AddComponent<eng::Light>();
     sun->type = eng::LightType::Directional;
     sun->color = {1.f, 0.95f, 0.86f};
@@ -115,8 +115,8 @@ struct Shop {
       for (int col = 0; col < 4; ++col, ++rackNo) {
         auto* rack = world.CreateObject("Rack", shop);
         const bool againstWall = row == 0;
-        rack->localPosition = againstWall ? Vec3(-4.5f + 3.f * static_cast<float>(col), 0, -8.6f)
-                                          : Vec3(-4.5f + 3.f * static_cast<float>(col), 0, -4.5f);
+        rack->SetLocalPosition(againstWall ? Vec3(-4.5f + 3.f * static_cast<float>(col), 0, -8.6f)
+                                           : Vec3(-4.5f + 3.f * static_cast<float>(col), 0, -4.5f));
         Put(rack, "Post L", post, {1, 1, 1, 1}, {-0.8f, 1, 0}, eng::Identity(), "Textures/Wood");
         Put(rack, "Post R", post, {1, 1, 1, 1}, {0.8f, 1, 0}, eng::Identity(), "Textures/Wood");
         Put(rack, "Back", back, {0.85f, 0.9f, 0.95f, 1}, {0, 1, -0.24f}, eng::Identity(),
@@ -147,8 +147,8 @@ struct Shop {
           auto* t = Put(rack, "Ticket", ticket, {1, 1, 0.96f, 1}, {0.55f, y - 0.02f, 0.26f})
                         ->gameObject();
           auto* label = world.CreateObject("Price", t);
-          label->localPosition = {0, 0, 0.0065f};
-          label->localRotation = eng::EulerDeg(0, 180);  // its forward looks into the aisle
+          label->SetLocalPosition({0, 0, 0.0065f});
+          label->SetLocalRotation(eng::EulerDeg(0, 180));  // its forward looks into the aisle
           auto* text = label->AddComponent<eng::TextMesh>();
           char buf[16];
           std::snprintf(buf, sizeof buf, "%d.%02d", 5 + (rackNo * 3 + s) % 20,
@@ -180,8 +180,8 @@ struct Shop {
     const MeshPtr head = Share(mk::Sphere(0.17f, 10, 7));
     for (int i = 0; i < 5; ++i) {
       auto* c = world.CreateObject("Customer", shop);
-      c->localPosition = {-2.f + 1.3f * static_cast<float>(i), 0,
-                          -2.6f - 0.3f * static_cast<float>(i % 2)};
+      c->SetLocalPosition(
+          {-2.f + 1.3f * static_cast<float>(i), 0, -2.6f - 0.3f * static_cast<float>(i % 2)});
       Put(c, "Body", body, palette[(i + 2) % 6], {0, 0.6f, 0}, eng::Identity(), "Textures/Fabric",
           {4, 4});
       Put(c, "Head", head, {0.96f, 0.80f, 0.66f, 1}, {0, 1.38f, 0});
@@ -191,7 +191,7 @@ struct Shop {
     const MeshPtr lampShade = Share(mk::Cone(0.25f, 0.1f, 0.18f, 10, false));
     for (int i = 0; i < 4; ++i) {
       auto* lamp = world.CreateObject("Lamp", shop);
-      lamp->localPosition = {-4.5f + 3.f * static_cast<float>(i), 3.0f, -5.5f};
+      lamp->SetLocalPosition({-4.5f + 3.f * static_cast<float>(i), 3.0f, -5.5f});
       auto* shade = Put(lamp, "Shade", lampShade, {0.25f, 0.25f, 0.28f, 1}, {0, 0, 0});
       shade->material.doubleSided = true;
       shade->castShadows = false;
@@ -210,8 +210,8 @@ struct Shop {
     }
 
     camera = world.CreateObject("Main Camera");
-    camera->localPosition = {0.6f, 1.65f, 2.2f};
-    camera->localRotation = eng::EulerDeg(-12, -8);
+    camera->SetLocalPosition({0.6f, 1.65f, 2.2f});
+    camera->SetLocalRotation(eng::EulerDeg(-12, -8));
     camera->AddComponent<eng::Camera>();
     // Awake and Start for everything, as a game frame would.
     world.Frame(1.f / 60.f);
@@ -259,8 +259,8 @@ void BM_RenderShop(benchmark::State& state) {
   c.shop->sun->shadows = shadows ? eng::LightShadows::Soft : eng::LightShadows::None;
   eng::GameObject* cam = c.shop->camera;
   eng::GameObject* walker = c.shop->walker;
-  const eng::Quat base = cam->localRotation;
-  const eng::Vec3 walkerHome = walker->localPosition;
+  const eng::Quat base = cam->localRotation();
+  const eng::Vec3 walkerHome = walker->localPosition();
   // Warm up: uploads, the font atlas, the multisampled target.
   for (int i = 0; i < 3; ++i) {
     c.renderer->Render(c.shop->world, kW, kH);
@@ -278,14 +278,14 @@ void BM_RenderShop(benchmark::State& state) {
   for (auto _ : state) {
     // Look around a little, as a player would; a customer walks unless the shop stands still.
     const float t = static_cast<float>(frame++) * 0.05f;
-    cam->localRotation = base * eng::EulerDeg(0, 6.f * std::sin(t));
-    if (!still) walker->localPosition = walkerHome + eng::Vec3(0.4f * std::sin(t), 0, 0);
+    cam->SetLocalRotation(base * eng::EulerDeg(0, 6.f * std::sin(t)));
+    if (!still) walker->SetLocalPosition(walkerHome + eng::Vec3(0.4f * std::sin(t), 0, 0));
     c.renderer->Render(c.shop->world, kW, kH);
     reused += c.renderer->stats().shadowMapReused;
     c.window->Swap();
   }
-  cam->localRotation = base;
-  walker->localPosition = walkerHome;
+  cam->SetLocalRotation(base);
+  walker->SetLocalPosition(walkerHome);
   const eng::RenderStats& s = c.renderer->stats();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

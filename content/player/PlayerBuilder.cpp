@@ -35,8 +35,8 @@ eng::GameObject* BuildPlayer(eng::World& world, eng::Vec3 feet, float yawDegrees
   capsule->SetFriction(0.f);  // walking along a wall slides instead of sticking to it
 
   eng::GameObject* view = world.CreateObject("FrontCamera", body);
-  view->localPosition = {0.f, kEyeHeight, 0.f};
-  body->layer = world.AddLayer("Player");  // the pointing ray leaves the player's own body out
+  view->SetLocalPosition({0.f, kEyeHeight, 0.f});
+  body->SetLayer(world.AddLayer("Player"));  // the pointing ray leaves the player's own body out
   view->AddComponent<game::FrontObjectDetector>()->layerMask =
       game::FrontObjectDetector::DefaultLayerMask(world);
 

@@ -55,7 +55,7 @@ void Outlined(GameObject& g) {
 
 GameObject* Child(GameObject& parent, const std::string& name, const Vec3& local) {
   GameObject* g = parent.AddChild(name);
-  g->localPosition = local;
+  g->SetLocalPosition(local);
   return g;
 }
 
@@ -93,7 +93,7 @@ std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast)
   // to the shelves and tickets.
   const Vec3 fp = model.footprint;
   GameObject* body = Child(*root, "Body", Vec3(0.f));
-  body->layer = ignoreRaycast;
+  body->SetLayer(ignoreRaycast);
   body->AddComponent<eng::BoxCollider>(fp)->SetCenter({0.f, fp.y * 0.5f, 0.f});
 
   for (std::size_t i = 0; i < model.shelves.size(); ++i) {
@@ -135,7 +135,7 @@ std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast)
 
   // Where the rack is when it is picked up and moved.
   GameObject* zone = Child(*root, "MoveTrigger", Vec3(0.f));
-  zone->layer = ignoreRaycast;
+  zone->SetLayer(ignoreRaycast);
   auto* trigger = zone->AddComponent<eng::BoxCollider>(fp);
   trigger->SetCenter({0.f, fp.y * 0.5f, 0.f});
   trigger->SetTrigger(true);

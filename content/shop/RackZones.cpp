@@ -67,7 +67,7 @@ void BuildRackZones(eng::World& world, eng::GameObject* root) {
     const Zone& z = zones[i];
     eng::GameObject* g =
         Anchor(world, group, "RackZone" + std::to_string(i), {z.x, 0.f, z.z}, Yaw(z.yaw));
-    g->layer = layer;
+    g->SetLayer(layer);
     auto* r = g->AddComponent<eng::MeshRenderer>(mesh, mat);
     r->castShadows = false;
     auto* t = g->AddComponent<eng::BoxCollider>(Vec3(kZoneW, kTriggerHeight, kZoneD));

@@ -22,8 +22,8 @@ eng::Quat LookAlong(const eng::Vec3& dir) {
 eng::GameObject* Anchor(eng::World& world, eng::GameObject* parent, std::string name,
                         const eng::Vec3& localPos, const eng::Quat& localRot) {
   eng::GameObject* g = world.CreateObject(std::move(name), parent);
-  g->localPosition = localPos;
-  g->localRotation = localRot;
+  g->SetLocalPosition(localPos);
+  g->SetLocalRotation(localRot);
   return g;
 }
 

@@ -6,7 +6,7 @@ namespace content::ui {
 
 GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder) {
   GameObject* g = world.CreateObject(name);
-  g->layer = world.NameToLayer("UI");
+  g->SetLayer(world.NameToLayer("UI"));
   auto* c = g->AddComponent<w::Canvas>();
   c->sortOrder = sortOrder;
   g->AddComponent<game::UIScaler>();
@@ -15,14 +15,14 @@ GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder
 
 GameObject* Node(GameObject* parent, const NodeParams& p) {
   GameObject* g = parent->world()->CreateObject(p.name, parent);
-  g->layer = parent->layer;
+  g->SetLayer(parent->layer());
   g->AddComponent<w::RectTransform>()->Place(p.anchor, p.position, p.size, p.pivot);
   return g;
 }
 
 GameObject* Fill(GameObject* parent, const std::string& name, float margin) {
   GameObject* g = parent->world()->CreateObject(name, parent);
-  g->layer = parent->layer;
+  g->SetLayer(parent->layer());
   g->AddComponent<w::RectTransform>()->Stretch(margin, margin, margin, margin);
   return g;
 }

@@ -39,30 +39,59 @@ void GameObject::PropagateActive() {
     if (GameObject* ch = children_[i].get(); ch->active_) ch->PropagateActive();
 }
 
+void GameObject::NoteMoved() {
+  if (world_) world_->moved.Note(*this);
+}
+
+void GameObject::SetLayer(int layer) {
+  if (layer_ == layer) return;
+  layer_ = layer;
+  NoteMoved();
+}
+
+void GameObject::SetLocalPosition(const Vec3& p) {
+  if (localPosition_ == p) return;
+  localPosition_ = p;
+  NoteMoved();
+}
+
+void GameObject::SetLocalRotation(const Quat& r) {
+  if (localRotation_ == r) return;
+  localRotation_ = r;
+  NoteMoved();
+}
+
+void GameObject::SetLocalScale(const Vec3& s) {
+  if (localScale_ == s) return;
+  localScale_ = s;
+  NoteMoved();
+}
+
 Mat4 GameObject::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.f), localPosition) * glm::mat4_cast(localRotation) *
-               glm::scale(Mat4(1.f), localScale);
+  Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+               glm::scale(Mat4(1.f), localScale_);
   return parent_ ? parent_->localToWorld() * local : local;
 }
 
 Vec3 GameObject::position() const {
-  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition, 1.f)) : localPosition;
+  return parent_ ? Vec3(parent_->localToWorld() * Vec4(localPosition_, 1.f)) : localPosition_;
 }
 
 Quat GameObject::rotation() const {
-  return parent_ ? parent_->rotation() * localRotation : localRotation;
+  return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 
 Vec3 GameObject::lossyScale() const {
-  return parent_ ? parent_->lossyScale() * localScale : localScale;
+  return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
 
 void GameObject::SetPosition(const Vec3& world) {
-  localPosition = parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.f)) : world;
+  SetLocalPosition(parent_ ? Vec3(glm::inverse(parent_->localToWorld()) * Vec4(world, 1.f))
+                           : world);
 }
 
 void GameObject::SetRotation(const Quat& world) {
-  localRotation = parent_ ? glm::inverse(parent_->rotation()) * world : world;
+  SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * world : world);
 }
 
 Vec3 GameObject::TransformPoint(const Vec3& local) const {
@@ -98,6 +127,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   if (!self) return;  // a template's root is owned by the registry and cannot move
 
   parent_ = p;
+  NoteMoved();
   if (p)
     p->children_.push_back(std::move(self));
   else
@@ -107,7 +137,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     const Vec3 ps = p ? p->lossyScale() : Vec3(1.f);
-    localScale = scale / ps;
+    SetLocalScale(scale / ps);
   }
   if (world_ && was != activeInHierarchy()) PropagateActive();
 }

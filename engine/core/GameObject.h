@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,12 +29,17 @@ class GameObject : public Object {
   bool activeSelf() const { return active_; }
   bool activeInHierarchy() const;
   void SetActive(bool on);
-  int layer = 0;
+  int layer() const { return layer_; }
+  void SetLayer(int layer);
 
-  // Transform. Local values are relative to the parent.
-  Vec3 localPosition{0.f};
-  Quat localRotation = Identity();
-  Vec3 localScale{1.f};
+  // Transform. Local values are relative to the parent. They change only through the setters,
+  // which tell the world what moved.
+  const Vec3& localPosition() const { return localPosition_; }
+  const Quat& localRotation() const { return localRotation_; }
+  const Vec3& localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p);
+  void SetLocalRotation(const Quat& r);
+  void SetLocalScale(const Vec3& s);
   Mat4 localToWorld() const;
   Vec3 position() const;
   Quat rotation() const;
@@ -103,8 +109,10 @@ class GameObject : public Object {
 
  private:
   friend class World;
+  friend class MovedObjects;
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive();
+  void NoteMoved();
 
   std::string name_;
   bool active_ = true;
@@ -113,6 +121,11 @@ class GameObject : public Object {
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  int layer_ = 0;
+  Vec3 localPosition_{0.f};
+  Quat localRotation_ = Identity();
+  Vec3 localScale_{1.f};
+  std::uint64_t movedIn_ = 0;  // MovedObjects' generation that last noted it
 };
 
 }  // namespace eng

@@ -174,10 +174,10 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
     auto g = std::make_unique<GameObject>(src.name());
     st.map.Add(&src, g.get(), sizeof(GameObject), g.get());
     g->active_ = src.active_;
-    g->layer = src.layer;
-    g->localPosition = src.localPosition;
-    g->localRotation = src.localRotation;
-    g->localScale = src.localScale;
+    g->layer_ = src.layer_;
+    g->localPosition_ = src.localPosition_;
+    g->localRotation_ = src.localRotation_;
+    g->localScale_ = src.localScale_;
     for (auto& c : src.components_) {
       if (c->destroyed_) continue;
       auto cc = c->Clone();

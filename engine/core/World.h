@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/MovedObjects.h"
 #include "engine/core/Random.h"
 #include "engine/core/Registry.h"
 #include "engine/core/Scheduler.h"
@@ -58,6 +59,7 @@ class World {
   Time time;
   Random random;
   Registry registry;
+  MovedObjects moved;
   Scheduler& scheduler() { return scheduler_; }
   PrefStore* prefs = nullptr;  // set by the application
   std::string dataFolder;      // the application's private data folder, no trailing slash

@@ -20,7 +20,7 @@ constexpr int kMaxPath = 256;
 
 bool Excluded(const Collider& c, std::uint32_t layerMask) {
   const GameObject* g = c.gameObject();
-  if (!c.enabled() || c.isTrigger() || (layerMask & LayerBit(g->layer)) == 0) return true;
+  if (!c.enabled() || c.isTrigger() || (layerMask & LayerBit(g->layer())) == 0) return true;
   if (const Rigidbody* rb = c.attachedRigidbody(); rb && !rb->isKinematic()) return true;
   if (const auto* m = g->GetComponentInParent<NavModifier>();
       m && m->enabled() && m->ignoreFromBuild)

@@ -36,7 +36,7 @@ namespace physics_detail {
 void PoseChain::Capture(const GameObject* g, const GameObject* stop) {
   items_.clear();
   for (; g && g != stop; g = g->parent())
-    items_.push_back({g, g->parent(), g->localPosition, g->localRotation, g->localScale});
+    items_.push_back({g, g->parent(), g->localPosition(), g->localRotation(), g->localScale()});
 }
 
 PoseChain::Change PoseChain::Compare(const GameObject* g, const GameObject* stop) const {
@@ -46,7 +46,7 @@ PoseChain::Change PoseChain::Compare(const GameObject* g, const GameObject* stop
     if (i >= items_.size()) return Change::Reparented;
     const Item& it = items_[i];
     if (it.obj != g || it.parent != g->parent()) return Change::Reparented;
-    if (it.p != g->localPosition || it.r != g->localRotation || it.s != g->localScale)
+    if (it.p != g->localPosition() || it.r != g->localRotation() || it.s != g->localScale())
       change = Change::Moved;
   }
   return i == items_.size() ? change : Change::Reparented;

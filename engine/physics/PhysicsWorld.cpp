@@ -18,7 +18,7 @@ btScalar LargerBounciness(const btCollisionObject* a, const btCollisionObject* b
   return std::max(a->getRestitution(), b->getRestitution());
 }
 
-int LayerOf(const GameObject* g) { return std::clamp(g->layer, 0, 31); }
+int LayerOf(const GameObject* g) { return std::clamp(g->layer(), 0, 31); }
 
 float DragToDamping(float drag) {
   return std::clamp(1.f - std::exp(-std::max(drag, 0.f)), 0.f, 1.f);
@@ -277,10 +277,45 @@ void PhysicsWorld::Impl::WakeAll() {
 
 // ---- Impl: poses ----------------------------------------------------------------------------
 
+// Only records at or below an object whose transform, parent or layer changed can have a pose
+// or layer that differs from what Bullet has. They are taken in registration order, so Bullet
+// gets the same updates in the same order as from a pass over every record.
+void PhysicsWorld::Impl::CollectMoved() {
+  owner.world().moved.Take(movedObjects);
+  movedColliders.clear();
+  movedBodies.clear();
+  if (movedObjects.empty()) return;
+  const std::uint64_t stamp = ++poseSyncs;
+  walk.assign(movedObjects.begin(), movedObjects.end());
+  while (!walk.empty()) {
+    const GameObject* g = walk.back();
+    walk.pop_back();
+    for (const auto& comp : g->components()) {
+      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+        if (ColliderRec* r = c->rec_; r && c->physics_ == &owner && r->seenIn != stamp) {
+          r->seenIn = stamp;
+          movedColliders.push_back(r);
+        }
+      } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+        if (BodyRec* b = rb->rec_; b && rb->physics_ == &owner && b->seenIn != stamp) {
+          b->seenIn = stamp;
+          movedBodies.push_back(b);
+        }
+      }
+    }
+    for (const auto& ch : g->children()) walk.push_back(ch.get());
+  }
+  std::sort(movedColliders.begin(), movedColliders.end(),
+            [](const ColliderRec* a, const ColliderRec* b) { return a->serial < b->serial; });
+  std::sort(movedBodies.begin(), movedBodies.end(),
+            [](const BodyRec* a, const BodyRec* b) { return a->serial < b->serial; });
+}
+
 void PhysicsWorld::Impl::SyncPoses() {
   SyncStructure();
+  CollectMoved();
   bool staticMoved = false;
-  for (auto& rp : colliders) {
+  for (ColliderRec* rp : movedColliders) {
     ColliderRec& r = *rp;
     GameObject* g = r.collider->gameObject();
     const GameObject* stop = r.body ? r.body->rb->gameObject() : nullptr;
@@ -310,7 +345,7 @@ void PhysicsWorld::Impl::SyncPoses() {
     dyn.updateSingleAabb(r.object.get());
     staticMoved = true;
   }
-  for (auto& bp : bodies) {
+  for (BodyRec* bp : movedBodies) {
     BodyRec& b = *bp;
     if (!b.body) continue;
     GameObject* go = b.rb->gameObject();
@@ -375,6 +410,7 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::Create(World& world) {
   std::unique_ptr<PhysicsWorld> pw(new PhysicsWorld(world));
   world.AddSystem(pw.get());
   world.SetService<PhysicsWorld>(pw.get());
+  world.moved.Follow(true);
   // Components that were enabled before the physics world existed.
   for (Rigidbody* rb : world.FindObjectsOfType<Rigidbody>())
     if (rb->isActiveAndEnabled()) pw->Register(rb);
@@ -385,6 +421,7 @@ std::unique_ptr<PhysicsWorld> PhysicsWorld::Create(World& world) {
 
 PhysicsWorld::~PhysicsWorld() {
   world_.RemoveSystem(this);
+  world_.moved.Follow(false);
   if (world_.service<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
   for (auto& b : impl_->bodies) impl_->DropBodyObjects(*b);
   for (auto& b : impl_->bodies) {
@@ -506,6 +543,7 @@ void PhysicsWorld::Register(Rigidbody* rb) {
   if (rb->rec_) return;
   auto b = std::make_unique<BodyRec>();
   b->rb = rb;
+  b->serial = impl_->nextBodySerial++;
   b->layer = LayerOf(rb->gameObject());
   rb->rec_ = b.get();
   rb->physics_ = this;

@@ -16,7 +16,8 @@ class Rigidbody;
 
 // The rigid-body simulation of one World, stepped in its physics steps. Create() registers
 // it as a system and as the World's PhysicsWorld service; destroying it undoes both and must
-// happen before the World goes away.
+// happen before the World goes away. One at a time per World: it follows the World's list of
+// moved objects, and taking that list empties it.
 //
 // Contacts: after each step, pairs of colliders that started or stopped touching raise
 // OnCollisionEnter/Exit (two solid colliders, at least one on a simulated body) or

@@ -60,10 +60,13 @@ struct ColliderRec {
   int layer = 0;
   bool trigger = false;
   bool shapeDirty = true;
+  std::uint64_t seenIn = 0;  // the pose sync that last found it below a moved object
 };
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  std::uint64_t serial = 0;  // registration order
+  std::uint64_t seenIn = 0;  // as a collider's
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;
@@ -127,7 +130,15 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<physics_detail::ColliderRec>> colliders;
   std::vector<std::unique_ptr<physics_detail::BodyRec>> bodies;
   std::uint64_t nextSerial = 1;
+  std::uint64_t nextBodySerial = 1;
   bool structureDirty = true;
+
+  // What the last pose sync found moved, kept for their storage.
+  std::uint64_t poseSyncs = 0;
+  std::vector<GameObject*> movedObjects;
+  std::vector<const GameObject*> walk;
+  std::vector<physics_detail::ColliderRec*> movedColliders;
+  std::vector<physics_detail::BodyRec*> movedBodies;
 
   std::unordered_map<physics_detail::PairKey, physics_detail::PairState,
                      physics_detail::PairKeyHash>
@@ -137,6 +148,7 @@ struct PhysicsWorld::Impl {
   // Structure and poses.
   void SyncStructure();
   void SyncPoses();
+  void CollectMoved();
   void Resolve(physics_detail::ColliderRec& r);
   void BuildStatic(physics_detail::ColliderRec& r);
   void BuildBody(physics_detail::BodyRec& b);

@@ -536,7 +536,7 @@ void Renderer::Impl::CollectMeshes(World& world) {
     if (!r->visible || !r->mesh || r->mesh->indices.empty()) continue;
     GameObject* g = r->gameObject();
     if (g->world() != &world) continue;
-    if (g->layer < 0 || g->layer > 31 || !((cullMask >> g->layer) & 1u)) continue;
+    if (g->layer() < 0 || g->layer() > 31 || !((cullMask >> g->layer()) & 1u)) continue;
     const Mat4 m = g->localToWorld();
     Vec3 c, e;
     WorldBox(r->mesh->bounds, m, c, e);

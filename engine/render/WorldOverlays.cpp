@@ -70,7 +70,7 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
 
   for (const SpriteRenderer* s : SpriteRenderer::Enabled()) {
     const GameObject* g = s->gameObject();
-    if (!s->visible || g->world() != &world || !OnLayer(cullMask, g->layer)) continue;
+    if (!s->visible || g->world() != &world || !OnLayer(cullMask, g->layer())) continue;
     const Mat4 m = g->localToWorld();
     const Vec3 origin(m[3]);
     const Vec2 h = s->size * 0.5f;
@@ -98,7 +98,7 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
   if (haveTexts)
     for (const TextMesh* t : TextMesh::Enabled()) {
       const GameObject* g = t->gameObject();
-      if (!t->visible || t->text.empty() || g->world() != &world || !OnLayer(cullMask, g->layer))
+      if (!t->visible || t->text.empty() || g->world() != &world || !OnLayer(cullMask, g->layer()))
         continue;
       TextEntry& e = textCache[t];
       if (e.life.lock() != t->life() || e.text != t->text || e.fontSize != t->fontSize ||
@@ -182,7 +182,7 @@ void Renderer::Impl::DrawOutlines(World& world, int width, int height) {
     root->GetComponentsInChildren<MeshRenderer>(outlineParts);
     std::erase_if(outlineParts, [&](const MeshRenderer* r) {
       return !r->enabled() || !r->visible || !r->mesh || r->mesh->indices.empty() ||
-             !OnLayer(cullMask, r->gameObject()->layer);
+             !OnLayer(cullMask, r->gameObject()->layer());
     });
     if (outlineParts.empty()) continue;
     if (!any) {

@@ -37,7 +37,7 @@ eng::Vec3 MoveTowards(const eng::Vec3& from, const eng::Vec3& to, float maxStep)
 
 void SetLayerBelow(eng::GameObject& g, int layer) {
   for (const auto& ch : g.children()) {
-    ch->layer = layer;
+    ch->SetLayer(layer);
     SetLayerBelow(*ch, layer);
   }
 }
@@ -150,27 +150,27 @@ eng::Task ProductBehaviour::PlaceFlight(eng::GameObject* target, eng::GameObject
   }
   for (float t = 0.f; t < kPlaceGlideTime;) {
     if (!obj) co_return;
-    if (glm::length(obj->localPosition) <= kPlaceLandDistance) break;
+    if (glm::length(obj->localPosition()) <= kPlaceLandDistance) break;
     const float dt = time.deltaTime;
-    obj->localPosition = MoveTowards(obj->localPosition, eng::Vec3(0.f), kPlaceGlideSpeed * dt);
-    obj->localRotation =
-        glm::slerp(obj->localRotation, eng::Identity(), std::min(1.f, kPlaceTurnRate * dt));
+    obj->SetLocalPosition(MoveTowards(obj->localPosition(), eng::Vec3(0.f), kPlaceGlideSpeed * dt));
+    obj->SetLocalRotation(
+        glm::slerp(obj->localRotation(), eng::Identity(), std::min(1.f, kPlaceTurnRate * dt)));
     t += dt;
     co_await eng::NextFrame();
   }
   if (!obj) co_return;
   if (GameManager* gm = GameManager::Instance(); gm && gm->audioManager)
     gm->audioManager->PlaySound(placeSound);
-  obj->localPosition = eng::Vec3(0.f);
-  obj->localRotation = eng::Identity();
+  obj->SetLocalPosition(eng::Vec3(0.f));
+  obj->SetLocalRotation(eng::Identity());
 }
 
 eng::Task ProductBehaviour::CounterFlight(eng::GameObject* target, eng::GameObject* parent) {
   const eng::Ref<eng::GameObject> obj(target);
   const eng::Time& time = world().time;
   target->SetParent(parent, true);
-  target->localRotation = product.getRotation();
-  target->localPosition = product.localPos;
+  target->SetLocalRotation(product.getRotation());
+  target->SetLocalPosition(product.localPos);
 
   for (float t = 0.f; t < kCounterRiseTime;) {
     if (!obj) co_return;
@@ -180,14 +180,14 @@ eng::Task ProductBehaviour::CounterFlight(eng::GameObject* target, eng::GameObje
   }
   for (float t = 0.f; t < kCounterGlideTime;) {
     if (!obj) co_return;
-    obj->localPosition =
-        MoveTowards(obj->localPosition, eng::Vec3(0.f), kCounterGlideSpeed * time.deltaTime);
+    obj->SetLocalPosition(
+        MoveTowards(obj->localPosition(), eng::Vec3(0.f), kCounterGlideSpeed * time.deltaTime));
     t += time.deltaTime;
     co_await eng::NextFrame();
   }
   if (!obj) co_return;
-  obj->localPosition = product.localPos;
-  obj->localRotation = product.getRotation();
+  obj->SetLocalPosition(product.localPos);
+  obj->SetLocalRotation(product.getRotation());
 }
 
 }  // namespace game

@@ -103,8 +103,8 @@ void Movement::RotateX(float swerve) {
   pitch_ = Wrap360(e);
   rotateX_->SetRotation(PitchRotation(pitch_));
   if (frontCamera)
-    frontCamera->localRotation =
-        glm::slerp(frontCamera->localRotation, rotateX_->rotation(), Catch(world().time.deltaTime));
+    frontCamera->SetLocalRotation(glm::slerp(frontCamera->localRotation(), rotateX_->rotation(),
+                                             Catch(world().time.deltaTime)));
 }
 
 void Movement::RotateY(float swerve) {
@@ -119,7 +119,7 @@ void Movement::EqualWithPlayer() {
   rotateY_->SetRotation(YawRotation(yaw_));
   rotateX_->SetRotation(gameObject()->rotation());
   pitch_ = 0;
-  if (frontCamera) frontCamera->localRotation = eng::Identity();
+  if (frontCamera) frontCamera->SetLocalRotation(eng::Identity());
   if (UIManager::HasInstance())
     if (auto* panel = UIManager::Instance()->selectableUI)
       panel->OpenDescription("You can use Joystick", 1.f);

@@ -97,8 +97,8 @@ void Shelf::OnLoad(ProductBehaviour* _productBehaviour, int total) {
     if (!p) continue;
     eng::GameObject* g = p->gameObject();
     if (i < points.size() && points[i]) g->SetParent(points[i], false);
-    g->localPosition = eng::Vec3(0.f);
-    g->localRotation = eng::Identity();
+    g->SetLocalPosition(eng::Vec3(0.f));
+    g->SetLocalRotation(eng::Identity());
     ReloadPrice(*p);
   }
   if (ticket) {

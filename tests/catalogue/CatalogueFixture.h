@@ -46,13 +46,13 @@ class CatalogueFixture : public testing_support::GameFixture {
     rack->multiFurniture.furnitureNames = {game::FurnitureName::shoe};
     for (int s = 0; s < shelves; ++s) {
       eng::GameObject* sg = g->AddChild("Shelf" + std::to_string(s));
-      sg->localPosition = {0.f, 0.4f * static_cast<float>(s), 0.f};
+      sg->SetLocalPosition({0.f, 0.4f * static_cast<float>(s), 0.f});
       auto* shelf = sg->AddComponent<game::Shelf>();
       shelf->rack = rack;
       shelf->myId = s;
       for (int p = 0; p < places; ++p) {
         eng::GameObject* point = sg->AddChild("Point" + std::to_string(p));
-        point->localPosition = {0.3f * static_cast<float>(p), 0.f, 0.f};
+        point->SetLocalPosition({0.3f * static_cast<float>(p), 0.f, 0.f});
         shelf->points.push_back(point);
         shelf->productBehaviours.push_back(nullptr);
       }

@@ -35,7 +35,7 @@ class ProductBehaviourTest : public CatalogueFixture {
   game::ProductBehaviour* MakeProduct(eng::Vec3 at) {
     eng::World::ConstructionScope scope(*world);
     eng::GameObject* g = world->CreateObject("Sneaker");
-    g->localPosition = at;
+    g->SetLocalPosition(at);
     auto* p = g->AddComponent<game::Shoe>();
     p->product = ProductRecord(1, "Sneaker");
     p->placeSound = place.get();
@@ -60,9 +60,9 @@ class ProductBehaviourTest : public CatalogueFixture {
 
 TEST_F(ProductBehaviourTest, PlaceFlightRisesFliesAndSnapsOntoThePointWithOneSound) {
   game::ProductBehaviour* p = MakeProduct({0.f, 0.f, 0.f});
-  p->gameObject()->localRotation = eng::EulerDeg(0.f, 70.f, 10.f);
+  p->gameObject()->SetLocalRotation(eng::EulerDeg(0.f, 70.f, 10.f));
   eng::GameObject* point = world->CreateObject("Point");
-  point->localPosition = {2.f, 1.f, 0.f};
+  point->SetLocalPosition({2.f, 1.f, 0.f});
 
   p->MoveAnim(point);
   EXPECT_EQ(p->gameObject()->parent(), point);
@@ -77,16 +77,16 @@ TEST_F(ProductBehaviourTest, PlaceFlightRisesFliesAndSnapsOntoThePointWithOneSou
   EXPECT_NEAR(p->gameObject()->position().y, 0.8f, 4.f * kFrame + 1e-4f);
 
   // Fly: towards the point, at most 15 units a second.
-  float last = glm::length(p->gameObject()->localPosition);
+  float last = glm::length(p->gameObject()->localPosition());
   for (int i = 0; i < 60 && p->isFlying(); ++i) {
     Frame();
-    const float now = glm::length(p->gameObject()->localPosition);
+    const float now = glm::length(p->gameObject()->localPosition());
     EXPECT_LE(last - now, 15.f * kFrame + 1e-4f);
     last = now;
   }
   ASSERT_FALSE(p->isFlying());
-  EXPECT_EQ(p->gameObject()->localPosition, eng::Vec3(0.f));
-  EXPECT_EQ(p->gameObject()->localRotation, eng::Identity());
+  EXPECT_EQ(p->gameObject()->localPosition(), eng::Vec3(0.f));
+  EXPECT_EQ(p->gameObject()->localRotation(), eng::Identity());
   for (int i = 0; i < 20; ++i) Frame();
   EXPECT_EQ(plays, 1);
 }
@@ -94,7 +94,7 @@ TEST_F(ProductBehaviourTest, PlaceFlightRisesFliesAndSnapsOntoThePointWithOneSou
 TEST_F(ProductBehaviourTest, AFlightThatCannotArriveInTimeStillSnaps) {
   game::ProductBehaviour* p = MakeProduct({0.f, 0.f, 0.f});
   eng::GameObject* point = world->CreateObject("FarPoint");
-  point->localPosition = {40.f, 0.f, 0.f};  // 15 units a second cover 22.5 in 1.5 s
+  point->SetLocalPosition({40.f, 0.f, 0.f});  // 15 units a second cover 22.5 in 1.5 s
   p->MoveAnim(point);
 
   // A pause holds the flight where it is.
@@ -108,21 +108,21 @@ TEST_F(ProductBehaviourTest, AFlightThatCannotArriveInTimeStillSnaps) {
 
   float farthest = 0.f;
   while (p->isFlying() && world->time.time < 5.0) {
-    farthest = glm::length(p->gameObject()->localPosition);
+    farthest = glm::length(p->gameObject()->localPosition());
     Frame();
   }
   EXPECT_GT(farthest, 10.f);  // still far off in the flight's last frame
   EXPECT_LT(world->time.time, 2.0);
-  EXPECT_EQ(p->gameObject()->localPosition, eng::Vec3(0.f));
+  EXPECT_EQ(p->gameObject()->localPosition(), eng::Vec3(0.f));
   EXPECT_EQ(plays, 1);
 }
 
 TEST_F(ProductBehaviourTest, ANewFlightReplacesTheOneUnderWay) {
   game::ProductBehaviour* p = MakeProduct({0.f, 0.f, 0.f});
   eng::GameObject* a = world->CreateObject("A");
-  a->localPosition = {3.f, 0.f, 0.f};
+  a->SetLocalPosition({3.f, 0.f, 0.f});
   eng::GameObject* b = world->CreateObject("B");
-  b->localPosition = {-3.f, 0.f, 0.f};
+  b->SetLocalPosition({-3.f, 0.f, 0.f});
   p->MoveAnim(a);
   for (int i = 0; i < 20; ++i) Frame();
   p->MoveAnim(b);
@@ -135,7 +135,7 @@ TEST_F(ProductBehaviourTest, ANewFlightReplacesTheOneUnderWay) {
 TEST_F(ProductBehaviourTest, CopiesStartStillAndSubscribeForThemselves) {
   game::ProductBehaviour* p = MakeProduct({0.f, 0.f, 0.f});
   eng::GameObject* point = world->CreateObject("Point");
-  point->localPosition = {0.f, 0.f, 5.f};
+  point->SetLocalPosition({0.f, 0.f, 5.f});
   EXPECT_EQ(actions->priceChanged.size(), 1u);
   p->MoveAnim(point);
   Frame();
@@ -159,9 +159,9 @@ TEST_F(ProductBehaviourTest, WithoutStandInsTheProductItselfLiesAtItsCounterPlac
   p->product.localPos = {0.1f, 0.f, -0.2f};
   p->product.rotate = {0.f, 90.f, 0.f};
   eng::GameObject* spawn = world->CreateObject("Spawn");
-  spawn->localPosition = {1.f, 1.f, 0.f};
+  spawn->SetLocalPosition({1.f, 1.f, 0.f});
   eng::GameObject* place = world->CreateObject("CounterPlace");
-  place->localPosition = {0.f, 1.f, 2.f};
+  place->SetLocalPosition({0.f, 1.f, 2.f});
   std::vector<eng::GameObject*> opened;
   game::ProductBehaviour::addProductCase =
       [&](eng::GameObject& item, game::ProductBehaviour& product, game::CaseBoxStack* stack) {
@@ -179,13 +179,13 @@ TEST_F(ProductBehaviourTest, WithoutStandInsTheProductItselfLiesAtItsCounterPlac
   EXPECT_EQ(p->gameObject()->parent(), place);
 
   // Rise for 0.5 s at one unit a second from its counter place.
-  const float y0 = p->gameObject()->localPosition.y;
+  const float y0 = p->gameObject()->localPosition().y;
   world->Step(0.5);
-  EXPECT_NEAR(p->gameObject()->localPosition.y - y0, 0.5f, 2.f * kFrame);
+  EXPECT_NEAR(p->gameObject()->localPosition().y - y0, 0.5f, 2.f * kFrame);
   world->Step(2.2);
   EXPECT_FALSE(p->isFlying());
-  EXPECT_EQ(p->gameObject()->localPosition, p->product.localPos);
-  EXPECT_EQ(p->gameObject()->localRotation, p->product.getRotation());
+  EXPECT_EQ(p->gameObject()->localPosition(), p->product.localPos);
+  EXPECT_EQ(p->gameObject()->localRotation(), p->product.getRotation());
   EXPECT_EQ(plays, 0);  // only flights onto a place sound
 }
 
@@ -211,7 +211,7 @@ TEST_F(ProductBehaviourTest, AProductWithStandInsShowsAsOneOfThemOnTheBoxStack) 
   eng::GameObject* tip = world->CreateObject("Tip", lace);
   p->onCaseObject = {boxA.get(), boxB.get()};
   eng::GameObject* spawn = world->CreateObject("Spawn");
-  spawn->localPosition = {1.f, 1.f, 0.f};
+  spawn->SetLocalPosition({1.f, 1.f, 0.f});
   eng::GameObject* place = world->CreateObject("CounterPlace");
   TestStack stack(*world);
   std::vector<eng::GameObject*> opened;
@@ -235,11 +235,11 @@ TEST_F(ProductBehaviourTest, AProductWithStandInsShowsAsOneOfThemOnTheBoxStack) 
   EXPECT_FALSE(p->gameObject()->GetComponent<eng::MeshRenderer>()->enabled());
   const int ignore = world->NameToLayer("IgnoreCamera");
   ASSERT_GE(ignore, 0);
-  EXPECT_EQ(lace->layer, ignore);
-  EXPECT_EQ(tip->layer, ignore);
+  EXPECT_EQ(lace->layer(), ignore);
+  EXPECT_EQ(tip->layer(), ignore);
 
   world->Step(2.7);
-  EXPECT_EQ(p->onCaseTransform->localPosition, p->product.localPos);
+  EXPECT_EQ(p->onCaseTransform->localPosition(), p->product.localPos);
   EXPECT_EQ(p->gameObject()->parent(), nullptr);
 }
 

@@ -133,11 +133,11 @@ TEST_F(WorldTest, InstantiateCopiesDeeplyAndRemapsInnerReferences) {
   auto* probe = tmpl.AddComponent<Probe>();
   probe->target = shelf;
   probe->configured = 3;
-  shelf->localPosition = {1, 2, 3};
+  shelf->SetLocalPosition({1, 2, 3});
   EXPECT_TRUE(log.empty());  // templates get no calls
 
   auto* root = world.CreateObject("root");
-  root->localPosition = {10, 0, 0};
+  root->SetLocalPosition({10, 0, 0});
   auto* copy = world.Instantiate(tmpl, root);
   auto* cp = copy->GetComponent<Probe>();
   ASSERT_NE(cp, nullptr);

@@ -28,10 +28,10 @@ class MovementTest : public testing_support::GameFixture {
     {
       eng::World::ConstructionScope scope(*world);
       auto* floor = world->CreateObject("Floor");
-      floor->localPosition = {0, -0.5f, 0};
+      floor->SetLocalPosition({0, -0.5f, 0});
       floor->AddComponent<eng::BoxCollider>()->SetSize({40, 1, 40});
       wall = world->CreateObject("Wall");
-      wall->localPosition = {0, 1.5f, -8.f};
+      wall->SetLocalPosition({0, 1.5f, -8.f});
       wall->AddComponent<eng::BoxCollider>()->SetSize({10, 3, 0.3f});
       auto* canvas = world->CreateObject("Canvas");
       canvas->AddComponent<eng::ui::Canvas>();
@@ -125,7 +125,7 @@ TEST_F(MovementTest, PitchStaysWithin45DegreesUpAndDown) {
 
 TEST_F(MovementTest, NoTurningWhileTheCameraBlendsToAnotherView) {
   auto* other = world->CreateObject("CheckoutCamera");
-  other->localPosition = {3, 2, 3};
+  other->SetLocalPosition({3, 2, 3});
   other->AddComponent<eng::VirtualCamera>()->priority = 20;
   world->Frame(kStep);
   auto* brain = world->FindObjectOfType<eng::CameraBrain>();

@@ -19,10 +19,10 @@ class QueriesTest : public PhysicsScene {
     fog = Box("fog", {0.f, 0.f, -3.f}, Vec3(1.f));
     fog->GetComponent<eng::BoxCollider>()->SetTrigger(true);
     nearBox = Box("near", {0.f, 0.f, -5.f}, Vec3(1.f));
-    nearBox->layer = layerA;
+    nearBox->SetLayer(layerA);
     farBox = Box("far", {0.f, 0.f, -10.f}, Vec3(1.f));
-    farBox->localScale = Vec3(2.f);
-    farBox->layer = layerB;
+    farBox->SetLocalScale(Vec3(2.f));
+    farBox->SetLayer(layerB);
   }
   int layerA = -1, layerB = -1;
   eng::GameObject *fog = nullptr, *nearBox = nullptr, *farBox = nullptr;
@@ -81,26 +81,81 @@ TEST_F(QueriesTest, RaycastAllListsEveryHitNearestFirst) {
 }
 
 TEST_F(QueriesTest, AStaticColliderMovedByGameCodeIsHitAtItsNewPlace) {
+  // A shelf of a rack: rack -> frame -> shelf, the box on the shelf; whatever moves, the box
+  // ends up 20 units to the side. Only moved objects are synced, so each way of moving counts.
+  enum class Move { Self, Parent, Grandparent, Reparent };
   struct Case {
     const char* name;
-    bool moveParent;  // a rack is moved by its root object
-    bool stepFirst;
+    Move move;
+    bool idleFirst;  // a few idle steps and queries before the move
+    bool stepFirst;  // a step before the first query after the move
   };
-  for (const Case c : {Case{"self, at once", false, false}, Case{"parent, at once", true, false},
-                       Case{"self, after a step", false, true}}) {
+  const Case cases[] = {
+      {"self, at once", Move::Self, false, false},
+      {"parent, at once", Move::Parent, false, false},
+      {"self, after a step", Move::Self, false, true},
+      {"rack's local position, after idle frames", Move::Grandparent, true, false},
+      {"under another object, local place kept", Move::Reparent, true, true},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     eng::GameObject* root = world.CreateObject("rack");
-    eng::GameObject* rack = Box("shelf", {0.f, 0.f, 5.f}, Vec3(1.f), root);
+    eng::GameObject* frame = world.CreateObject("frame", root);
+    eng::GameObject* shelf = Box("shelf", {0.f, 0.f, 5.f}, Vec3(1.f), frame);
+    eng::GameObject* elsewhere = world.CreateObject("elsewhere");
+    elsewhere->SetPosition({20.f, 0.f, 0.f});
     ASSERT_TRUE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f));
-    (c.moveParent ? root : rack)->SetPosition({20.f, 0.f, c.moveParent ? 0.f : 5.f});
+    if (c.idleFirst)
+      for (int i = 0; i < 3; ++i) {
+        world.Step(0.05);
+        ASSERT_TRUE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f));
+      }
+    switch (c.move) {
+      case Move::Self:
+        shelf->SetPosition({20.f, 0.f, 5.f});
+        break;
+      case Move::Parent:
+        frame->SetPosition({20.f, 0.f, 0.f});
+        break;
+      case Move::Grandparent:
+        root->SetLocalPosition({20.f, 0.f, 0.f});
+        break;
+      case Move::Reparent:
+        shelf->SetParent(elsewhere, false);
+        break;
+    }
     if (c.stepFirst) world.Step(0.1);
     EXPECT_FALSE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f));
     auto hit = physics->Raycast({20.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f);
     ASSERT_TRUE(hit);
-    EXPECT_EQ(hit->gameObject, rack);
+    EXPECT_EQ(hit->gameObject, shelf);
     EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
     world.DestroyImmediate(root);
+    world.DestroyImmediate(elsewhere);
   }
+}
+
+TEST_F(QueriesTest, ALayerChangedOnAStandingColliderCountsAtOnce) {
+  const std::uint32_t onlyA = eng::LayerBit(layerA), onlyB = eng::LayerBit(layerB);
+  ASSERT_TRUE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, -1.f}, 6.f, onlyA));
+  world.Step(0.1);
+  nearBox->SetLayer(layerB);
+  EXPECT_FALSE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, -1.f}, 6.f, onlyA));
+  auto hit = physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, -1.f}, 6.f, onlyB);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, nearBox);
+}
+
+TEST_F(QueriesTest, AnObjectMovedAndRemovedBeforeTheNextSyncIsLeftOut) {
+  eng::GameObject* gone = Box("gone", {0.f, 0.f, 3.f}, Vec3(1.f));
+  ASSERT_TRUE(physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f));
+  gone->SetPosition({0.f, 0.f, 4.f});
+  fog->SetPosition({0.f, 0.f, 6.f});
+  world.DestroyImmediate(gone);
+  auto hit = physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 10.f);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->gameObject, fog);
+  EXPECT_NEAR(hit->distance, 5.5f, 1e-3f);
 }
 
 TEST_F(QueriesTest, OverlapsReturnTouchedCollidersOnce) {

@@ -133,7 +133,7 @@ TEST_F(RigidbodyTest, CollidersOnChildrenFormOneBodyAndReportToBoth) {
 
 TEST_F(RigidbodyTest, ScaleAndCenterShapeTheCollider) {
   eng::GameObject* g = Box("scaled", {0.f, 0.f, -10.f}, Vec3(1.f));
-  g->localScale = Vec3(2.f, 2.f, 4.f);
+  g->SetLocalScale(Vec3(2.f, 2.f, 4.f));
   g->GetComponent<eng::BoxCollider>()->SetCenter({0.f, 0.f, 0.25f});
   auto hit = physics->Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, -1.f});
   ASSERT_TRUE(hit);
@@ -149,7 +149,7 @@ TEST_F(RigidbodyTest, LayersThatIgnoreEachOtherPassThrough) {
     physics->IgnoreLayerCollision(ghost, 0, ignore);
     eng::GameObject* floor = Floor();
     eng::GameObject* crate = Box("crate", {0.f, 1.f, 0.f}, Vec3(0.5f));
-    crate->layer = ghost;
+    crate->SetLayer(ghost);
     Body(crate);
     world.Step(1.0);
     EXPECT_EQ(crate->position().y < -1.f, ignore) << crate->position().y;

@@ -94,9 +94,9 @@ TEST_F(FrontObjectDetectorTest, RayLengthComesFromTheGameInfo) {
 TEST_F(FrontObjectDetectorTest, PlayerBodyTriggersAndPlaceZonesDoNotHideWhatIsBehind) {
   LookTarget* t = Target("Shelf", {0.f, 0.f, -4.5f});
   Box("DoorSensor", {0.f, 0.f, -1.5f})->GetComponent<eng::BoxCollider>()->SetTrigger(true);
-  Box("Zone", {0.f, 0.f, -2.f})->layer = world->AddLayer("PlaceZone");
-  Box("Body", {0.f, 0.f, -2.5f})->layer = world->AddLayer("Player");
-  Box("Hidden", {0.f, 0.f, -3.f})->layer = 2;                           // "Ignore Raycast"
+  Box("Zone", {0.f, 0.f, -2.f})->SetLayer(world->AddLayer("PlaceZone"));
+  Box("Body", {0.f, 0.f, -2.5f})->SetLayer(world->AddLayer("Player"));
+  Box("Hidden", {0.f, 0.f, -3.f})->SetLayer(2);                         // "Ignore Raycast"
   detector->layerMask = FrontObjectDetector::DefaultLayerMask(*world);  // now the layers exist
   world->Step(0.05);
   EXPECT_TRUE(t->onCross);

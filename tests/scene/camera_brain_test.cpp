@@ -22,13 +22,13 @@ class CameraBrainTest : public ::testing::Test {
 
     player = world.CreateObject("Player");
     head = world.CreateObject("Head", player);
-    head->localPosition = {0, 1.6f, 0};
+    head->SetLocalPosition({0, 1.6f, 0});
     playerCam = world.CreateObject("PlayerCam")->AddComponent<eng::VirtualCamera>();
     playerCam->follow = head;
 
     auto* c = world.CreateObject("CheckoutCam");
-    c->localPosition = {4, 2.5f, -3};
-    c->localRotation = eng::EulerDeg(30, 90);
+    c->SetLocalPosition({4, 2.5f, -3});
+    c->SetLocalRotation(eng::EulerDeg(30, 90));
     checkoutCam = c->AddComponent<eng::VirtualCamera>();
     checkoutCam->fieldOfView = 40;
     c->SetActive(false);
@@ -48,8 +48,8 @@ TEST_F(CameraBrainTest, FirstCameraIsTakenAtOnceAndFollowedLive) {
   EXPECT_FALSE(brain->IsBlending());
   EXPECT_EQ(brain->activeVirtualCamera(), playerCam);
   EXPECT_EQ(mainCam->position(), head->position());
-  player->localPosition = {1, 0, 2};
-  player->localRotation = eng::EulerDeg(0, 45);
+  player->SetLocalPosition({1, 0, 2});
+  player->SetLocalRotation(eng::EulerDeg(0, 45));
   world.Frame(kFrame);
   EXPECT_EQ(mainCam->position(), head->position());
   EXPECT_NEAR(glm::dot(mainCam->rotation(), head->rotation()), 1.f, 1e-6f);
@@ -83,7 +83,7 @@ TEST_F(CameraBrainTest, SwitchBlendsOverDefaultTimeEasedAndEndsExactlyThere) {
   // Switching it off blends back to the player's view, which is followed while it moves.
   checkoutCam->gameObject()->SetActive(false);
   world.Step(1.0);
-  player->localPosition = {0, 0, 1};
+  player->SetLocalPosition({0, 0, 1});
   EXPECT_TRUE(brain->IsBlending());
   EXPECT_TRUE(world.StepUntil(1.2, [&] { return !brain->IsBlending(); }));
   EXPECT_EQ(mainCam->position(), head->position());

@@ -21,10 +21,10 @@ class CameraTest : public ::testing::Test {
 };
 
 TEST_F(CameraTest, ScreenPointsAndRaysAgreeUnderAParentTransform) {
-  rig->localPosition = {2, 0, -3};
-  rig->localRotation = eng::EulerDeg(0, 70);
-  head->localPosition = {0, 1.6f, 0};
-  head->localRotation = eng::EulerDeg(20, 0);
+  rig->SetLocalPosition({2, 0, -3});
+  rig->SetLocalRotation(eng::EulerDeg(0, 70));
+  head->SetLocalPosition({0, 1.6f, 0});
+  head->SetLocalRotation(eng::EulerDeg(20, 0));
   cam->fieldOfView = 50;
   const Vec2 pixels[] = {{640, 360}, {0, 0}, {1279, 719}, {100, 600}, {1200, 30}};
   for (const Vec2 px : pixels) {
@@ -50,8 +50,8 @@ TEST_F(CameraTest, ScreenPointsAndRaysAgreeUnderAParentTransform) {
 }
 
 TEST_F(CameraTest, ProjectionMatchesScreenPoints) {
-  head->localPosition = {1, 2, 3};
-  head->localRotation = eng::EulerDeg(-10, 30);
+  head->SetLocalPosition({1, 2, 3});
+  head->SetLocalRotation(eng::EulerDeg(-10, 30));
   const Vec3 p{0.3f, 1.5f, -2.f};
   const eng::Vec4 clip =
       cam->projectionMatrix(screen.x / screen.y) * cam->viewMatrix() * eng::Vec4(p, 1);

@@ -29,7 +29,7 @@ TEST(SkySettings, IsTheWorldServiceWhileEnabledAndAmbientFollowsOnRecompute) {
 
   // Without a named sun the first directional light is the sun.
   auto* sunObj = world.CreateObject("Sun");
-  sunObj->localRotation = eng::EulerDeg(-90, 0);  // looking straight down
+  sunObj->SetLocalRotation(eng::EulerDeg(-90, 0));  // looking straight down
   auto* sun = sunObj->AddComponent<eng::Light>();
   sun->type = eng::LightType::Directional;
   EXPECT_EQ(sky->sunLight(), sun);

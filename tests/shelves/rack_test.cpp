@@ -72,7 +72,7 @@ TEST_F(RackTest, RestoreFillsAtMostEveryPlaceAndSkipsUnknownProducts) {
   for (std::size_t i = 0; i < 4; ++i) {
     eng::GameObject* g = first->productBehaviours[i]->gameObject();
     EXPECT_EQ(g->parent(), first->points[i]);
-    EXPECT_EQ(g->localPosition, eng::Vec3(0.f));
+    EXPECT_EQ(g->localPosition(), eng::Vec3(0.f));
   }
   ASSERT_NE(first->ticket, nullptr);
   EXPECT_TRUE(first->ticket->gameObject()->activeInHierarchy());

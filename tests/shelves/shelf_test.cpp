@@ -63,7 +63,7 @@ TEST_F(ShelfTest, PlacingFromABoxFillsTheLowestPlaceAndSaves) {
 
   world->Step(2.0);  // the flight
   EXPECT_EQ(placed->gameObject()->parent(), shelf->points[0]);
-  EXPECT_EQ(placed->gameObject()->localPosition, eng::Vec3(0.f));
+  EXPECT_EQ(placed->gameObject()->localPosition(), eng::Vec3(0.f));
   ASSERT_TRUE(shelf->Add(box));
   EXPECT_NE(shelf->productBehaviours[1], nullptr);
   EXPECT_EQ(shelf->productBehaviours[2], nullptr);

@@ -65,7 +65,7 @@ class TicketTest : public pointing_test::PointingScene {
       p.shelf = s->AddComponent<Shelf>();
       for (int i = 0; i < 3; ++i) {
         eng::GameObject* point = world->CreateObject(name + "Point" + std::to_string(i), s);
-        point->localPosition = {-0.6f + 0.6f * i, 0.2f, 0.f};
+        point->SetLocalPosition({-0.6f + 0.6f * i, 0.2f, 0.f});
         p.shelf->points.push_back(point);
         p.shelf->productBehaviours.push_back(nullptr);
       }

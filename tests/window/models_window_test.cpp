@@ -62,7 +62,7 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
     if (HasFatalFailure()) return;
     world.CreateObject("Sky")->AddComponent<eng::SkySettings>();
     auto* sunObj = world.CreateObject("Sun");
-    sunObj->localRotation = eng::EulerDeg(-55, 200);
+    sunObj->SetLocalRotation(eng::EulerDeg(-55, 200));
     sun = sunObj->AddComponent<eng::Light>();
     sun->type = eng::LightType::Directional;
     sun->shadows = eng::LightShadows::Soft;
@@ -97,15 +97,15 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
   eng::GameObject* Put(std::shared_ptr<const eng::Mesh> mesh, Vec3 pos, const eng::Material& m = {},
                        eng::GameObject* parent = nullptr, eng::Quat rot = eng::Identity()) {
     auto* g = world.CreateObject("Part", parent);
-    g->localPosition = pos;
-    g->localRotation = rot;
+    g->SetLocalPosition(pos);
+    g->SetLocalRotation(rot);
     g->AddComponent<eng::MeshRenderer>(std::move(mesh), m);
     return g;
   }
   void Look(Vec3 from, Vec3 at) {
-    camObj->localPosition = from;
+    camObj->SetLocalPosition(from);
     const Vec3 d = glm::normalize(at - from);
-    camObj->localRotation = glm::quatLookAtRH(d, eng::kUp);
+    camObj->SetLocalRotation(glm::quatLookAtRH(d, eng::kUp));
   }
   eng::Picture Draw(const std::string& name) { return DrawFrame(world, name); }
   // A rack with a priced ticket on every shelf.
@@ -115,7 +115,7 @@ class ModelsWindow : public testing_support::RenderWindowTest<1280, 720> {
     for (const cm::ShelfLayout& s : r.shelves) {
       auto* t = Put(cm::TicketMesh(), s.ticket, {}, rack);
       auto* txt = world.CreateObject("Price", t);
-      txt->localPosition = {0, -0.004f, -cm::kTicketFace - 0.001f};
+      txt->SetLocalPosition({0, -0.004f, -cm::kTicketFace - 0.001f});
       auto* tm = txt->AddComponent<eng::TextMesh>();
       tm->text = "12.50";
       tm->fontSize = 0.045f;

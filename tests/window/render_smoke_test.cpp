@@ -37,13 +37,13 @@ class RenderSmoke : public testing_support::RenderWindowTest<320, 240> {
     auto* skyObj = world.CreateObject("Sky");
     sky = skyObj->AddComponent<eng::SkySettings>();
     auto* sunObj = world.CreateObject("Sun");
-    sunObj->localRotation = eng::EulerDeg(-50, 210);  // from behind the box, 50 degrees high
+    sunObj->SetLocalRotation(eng::EulerDeg(-50, 210));  // from behind the box, 50 degrees high
     sun = sunObj->AddComponent<eng::Light>();
     sun->type = eng::LightType::Directional;
 
     auto* camObj = world.CreateObject("Main Camera");
-    camObj->localPosition = {0, 2, 6};
-    camObj->localRotation = eng::EulerDeg(-15, 0);
+    camObj->SetLocalPosition({0, 2, 6});
+    camObj->SetLocalRotation(eng::EulerDeg(-15, 0));
     cam = camObj->AddComponent<eng::Camera>();
 
     floor = Add("Floor", eng::MeshKit::Plane({40, 40}), {0.55f, 0.75f, 0.45f, 1}, {0, 0, 0});
@@ -51,7 +51,7 @@ class RenderSmoke : public testing_support::RenderWindowTest<320, 240> {
   }
   eng::GameObject* Add(const char* name, eng::Mesh mesh, Vec4 color, Vec3 pos) {
     auto* g = world.CreateObject(name);
-    g->localPosition = pos;
+    g->SetLocalPosition(pos);
     eng::Material m;
     m.baseColor = color;
     g->AddComponent<eng::MeshRenderer>(std::make_shared<const eng::Mesh>(std::move(mesh)), m);
@@ -123,11 +123,11 @@ TEST_F(RenderSmoke, IgnoreCameraLayerAndHiddenRenderersAreNotDrawn) {
                 static_cast<int>(c.y) + 4);
   };
   const Rgb shown = mid(Draw("layer-shown"));
-  box->layer = world.AddLayer("IgnoreCamera");
+  box->SetLayer(world.AddLayer("IgnoreCamera"));
   const Rgb ignored = mid(Draw("layer-ignored"));
   EXPECT_GT(shown.r, shown.g + 60);
   EXPECT_LT(ignored.r, ignored.g) << "the box on IgnoreCamera is not drawn";
-  box->layer = 0;
+  box->SetLayer(0);
   box->GetComponent<eng::MeshRenderer>()->visible = false;
   EXPECT_LT(mid(Draw("invisible")).r, ignored.g);
   EXPECT_EQ(renderer_->stats().objectsDrawn, 1);  // the floor
@@ -167,8 +167,8 @@ TEST_F(RenderSmoke, OutlineShowsAroundAnObjectHiddenBehindAnother) {
 
 TEST_F(RenderSmoke, WorldTextReadsFromItsFacingSide) {
   auto* sign = world.CreateObject("Sign");
-  sign->localPosition = {0, 0.75f, 0.76f};      // just before the box's front face
-  sign->localRotation = eng::EulerDeg(0, 180);  // its forward looks at the camera
+  sign->SetLocalPosition({0, 0.75f, 0.76f});      // just before the box's front face
+  sign->SetLocalRotation(eng::EulerDeg(0, 180));  // its forward looks at the camera
   auto* t = sign->AddComponent<eng::TextMesh>();
   t->text = "12.50";
   t->fontSize = 0.5f;
@@ -229,7 +229,7 @@ TEST(RenderInGameWindow, SceneFillsTheWindowFrame) {
   eng::World world;
   world.CreateObject("Sky")->AddComponent<eng::SkySettings>();
   auto* camObj = world.CreateObject("Main Camera");
-  camObj->localPosition = {0, 1.5f, 4};
+  camObj->SetLocalPosition({0, 1.5f, 4});
   camObj->AddComponent<eng::Camera>();
   auto* floorObj = world.CreateObject("Floor");
   eng::Material m;
