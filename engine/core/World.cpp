@@ -203,7 +203,6 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
   st.busy = false;
   std::vector<GameObject*> nodes;
   Collect(*root, nodes);
-  for (GameObject* n : nodes) n->world_ = this;
 
   GameObject* raw = root.get();
   if (parent) {
@@ -215,6 +214,12 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
       scene_->name = "Untitled";
     }
     scene_->roots_.push_back(std::move(root));
+  }
+  // Parents come before their children in `nodes`; the copy's flags follow its new parent,
+  // not the template's.
+  for (GameObject* n : nodes) {
+    n->world_ = this;
+    n->activeInHierarchy_ = n->active_ && (!n->parent_ || n->parent_->activeInHierarchy_);
   }
   ConstructionScope scope(*this);
   for (Component* c : comps) c->OnCloned();
