@@ -84,9 +84,11 @@ void World::Activate(Component* c) {
     c->enableCalled_ = true;
     c->OnEnable();
   }
-  if (!c->started_ &&
-      std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+  // Marked rather than searched for: a scene wakes thousands of components at once.
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
     pendingStart_.push_back(c);
+  }
 }
 
 void World::Deactivate(Component* c, bool stopSequences) {

@@ -21,6 +21,7 @@ struct Probe : eng::ComponentT<Probe> {
   static constexpr const char* kTypeName = "Probe";
   void Awake() override { Note(*this, "Awake"); }
   void OnEnable() override { Note(*this, "OnEnable"); }
+  void Start() override { Note(*this, "Start"); }
   void OnDisable() override { Note(*this, "OnDisable"); }
   void OnDestroy() override {
     Note(*this, gameObject()->activeInHierarchy() ? "OnDestroy" : "OnDestroy(inactive)");
@@ -232,6 +233,28 @@ TEST_F(ActiveTest, ObjectSwitchedOffWhileItsTreeWakes) {
   a->SetActive(true);
   EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnEnable", "b.OnEnable", "b.OffOnEnable"}));
   EXPECT_FALSE(d->activeInHierarchy());
+}
+
+TEST_F(ActiveTest, EachComponentStartsOnceInTheFirstFrameItIsActive) {
+  // Switched off and on before the first frame, and a component switched off and on: once each.
+  b->SetActive(false);
+  b->SetActive(true);
+  auto* late = c->AddComponent<Probe>();
+  late->SetEnabled(false);
+  late->SetEnabled(true);
+  d->SetActive(false);
+  Take();
+  world.Frame(1.f / 60);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "b.Start", "c.Start", "c.Start"}));
+  // Inactive in its first frames, it starts in the frame after it is switched on.
+  world.Frame(1.f / 60);
+  d->SetActive(true);
+  d->SetActive(false);
+  d->SetActive(true);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"d.OnEnable", "d.OnDisable", "d.OnEnable"}));
+  world.Frame(1.f / 60);
+  world.Frame(1.f / 60);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"d.Start"}));
 }
 
 TEST_F(ActiveTest, RemovedObjectsKeepTheirFlagWhileTheyHearOfIt) {
