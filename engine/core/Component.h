@@ -63,6 +63,7 @@ class Component : public Object {
   bool awoken_ = false;
   bool enableCalled_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // in the world's list of Starts to come, until it has started
   bool destroyed_ = false;
   std::size_t slot_ = SIZE_MAX;  // index in the world's component list
 };

@@ -7,17 +7,21 @@ namespace eng {
 GameObject::GameObject(std::string name) : name_(std::move(name)) {}
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* g = this; g; g = g->parent_)
-    if (!g->active_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const bool now = active_ && (!parent_ || parent_->activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  // An inactive child stays inactive in the tree whatever its parent does.
+  for (auto& ch : children_)
+    if (ch->active_) ch->RefreshActiveInHierarchy();
 }
 
 void GameObject::SetActive(bool on) {
   if (active_ == on) return;
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
   active_ = on;
-  if (world_ && was != activeInHierarchy()) PropagateActive();
+  RefreshActiveInHierarchy();
+  if (world_ && was != activeInHierarchy_) PropagateActive();
 }
 
 void GameObject::PropagateActive() {
@@ -109,7 +113,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
   const Vec3 pos = position();
   const Quat rot = rotation();
   const Vec3 scale = lossyScale();
-  const bool was = activeInHierarchy();
+  const bool was = activeInHierarchy_;
 
   std::unique_ptr<GameObject> self;
   auto take = [&](std::vector<std::unique_ptr<GameObject>>& list) {
@@ -132,6 +136,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     p->children_.push_back(std::move(self));
   else
     world_->scene_->roots_.push_back(std::move(self));
+  RefreshActiveInHierarchy();
 
   if (worldPositionStays) {
     SetPosition(pos);
@@ -139,7 +144,7 @@ void GameObject::SetParent(GameObject* p, bool worldPositionStays) {
     const Vec3 ps = p ? p->lossyScale() : Vec3(1.f);
     SetLocalScale(scale / ps);
   }
-  if (world_ && was != activeInHierarchy()) PropagateActive();
+  if (world_ && was != activeInHierarchy_) PropagateActive();
 }
 
 GameObject* GameObject::Find(std::string_view path) const {
@@ -161,6 +166,7 @@ GameObject* GameObject::AddChild(std::string name) {
   auto g = std::make_unique<GameObject>(std::move(name));
   g->world_ = world_;
   g->parent_ = this;
+  g->activeInHierarchy_ = activeInHierarchy_;
   GameObject* raw = g.get();
   children_.push_back(std::move(g));
   return raw;

@@ -27,7 +27,9 @@ class GameObject : public Object {
   bool isTemplate() const { return world_ == nullptr; }
 
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // This object and every parent are active. Kept rather than walked: the frame asks it of
+  // every component several times.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool on);
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -113,9 +115,13 @@ class GameObject : public Object {
   void Attach(std::unique_ptr<Component> c);
   void PropagateActive();
   void NoteMoved();
+  // Brings the kept flag of this object, and of the descendants it decides, in line with its
+  // own flag and its parent's, after either changed.
+  void RefreshActiveInHierarchy();
 
   std::string name_;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool pendingDestroy_ = false;
   World* world_ = nullptr;
   GameObject* parent_ = nullptr;

@@ -84,9 +84,11 @@ void World::Activate(Component* c) {
     c->enableCalled_ = true;
     c->OnEnable();
   }
-  if (!c->started_ &&
-      std::find(pendingStart_.begin(), pendingStart_.end(), c) == pendingStart_.end())
+  // Marked rather than searched for: a scene wakes thousands of components at once.
+  if (!c->started_ && !c->startQueued_) {
+    c->startQueued_ = true;
     pendingStart_.push_back(c);
+  }
 }
 
 void World::Deactivate(Component* c, bool stopSequences) {
@@ -203,7 +205,6 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
   st.busy = false;
   std::vector<GameObject*> nodes;
   Collect(*root, nodes);
-  for (GameObject* n : nodes) n->world_ = this;
 
   GameObject* raw = root.get();
   if (parent) {
@@ -215,6 +216,12 @@ GameObject* World::Instantiate(const GameObject& tmpl, GameObject* parent) {
       scene_->name = "Untitled";
     }
     scene_->roots_.push_back(std::move(root));
+  }
+  // Parents come before their children in `nodes`; the copy's flags follow its new parent,
+  // not the template's.
+  for (GameObject* n : nodes) {
+    n->world_ = this;
+    n->activeInHierarchy_ = n->active_ && (!n->parent_ || n->parent_->activeInHierarchy_);
   }
   ConstructionScope scope(*this);
   for (Component* c : comps) c->OnCloned();
