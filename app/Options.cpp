@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/scenes/BenchShop.h"
+
 namespace app {
 
 namespace {
@@ -35,6 +37,8 @@ std::string UsageText() {
          "  --seed N            seed of the game's random draws\n"
          "  --screenshot FILE   write a PNG after --seconds of play, then exit (windowed)\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
+         "  --bench-scene NAME  replace the shop with full racks for measuring: racks20 or\n"
+         "                      racks200 (overwrites the data folder's rack file)\n"
          "  --help              show this text\n";
 }
 
@@ -93,6 +97,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error = "--size takes WIDTHxHEIGHT in pixels (from 320x240), not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--bench-scene") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      const auto racks = content::BenchSceneRacks(*v);
+      if (!racks) {
+        *error = "--bench-scene takes racks20 or racks200, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.benchRacks = *racks;
     } else {
       *error = "unknown option '" + a + "'";
       return std::nullopt;

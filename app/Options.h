@@ -17,6 +17,7 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool help = false;
+  int benchRacks = 0;  // --bench-scene: the shop is replaced by this many full racks
 
   // The loop has no window: --headless, or --automation without --window.
   bool windowed() const { return !(headless || (automation && !window)); }
