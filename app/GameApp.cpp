@@ -15,6 +15,7 @@
 #include "app/Automation.h"
 #include "app/Presenter.h"
 #include "content/Scenes.h"
+#include "content/scenes/BenchShop.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -110,6 +111,8 @@ bool GameApp::Init(const Options& options, std::string* error) {
 
   const bool heard = audio_->backend() == eng::AudioSystem::Backend::Sdl;
   if (!content::RegisterScenes(*world_, error, heard)) return false;
+  if (options.benchRacks > 0 && !content::WriteBenchShop(*world_, options.benchRacks, error))
+    return false;
   if (presenter_) presenter_->OnContentReady();
   world_->LoadScene(0);
   return true;

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "content/scenes/BenchShop.h"
+
 namespace app {
 
 namespace {
@@ -36,6 +38,8 @@ std::string UsageText() {
          "  --screenshot FILE   write a PNG after --seconds of play, then exit (windowed)\n"
          "  --size WxH          window size in pixels (default 1280x720)\n"
          "  --show-fps          show the frame time and frame rate in a corner (windowed)\n"
+         "  --bench-scene NAME  replace the shop with full racks for measuring: racks20 or\n"
+         "                      racks200 (overwrites the data folder's rack file)\n"
          "  --help              show this text\n";
 }
 
@@ -96,6 +100,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error = "--size takes WIDTHxHEIGHT in pixels (from 320x240), not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--bench-scene") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      const auto racks = content::BenchSceneRacks(*v);
+      if (!racks) {
+        *error = "--bench-scene takes racks20 or racks200, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.benchRacks = *racks;
     } else {
       *error = "unknown option '" + a + "'";
       return std::nullopt;

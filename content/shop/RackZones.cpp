@@ -18,13 +18,10 @@ constexpr float kZoneW = 1.8f, kZoneD = 0.8f;
 // The trigger floats just above the floor, so a rack standing in it touches the zone only.
 constexpr float kTriggerBottom = 0.02f, kTriggerHeight = 0.3f;
 
-struct Zone {
-  float x, z, yaw;  // yaw: the way a rack placed here faces (its front, toward the aisle)
-};
+}  // namespace
 
-// Starting room first (kRackZonesInRoom of them), then kRackZonesPerSection per section.
-std::vector<Zone> Zones() {
-  std::vector<Zone> z{
+std::vector<RackZonePlace> RackZonePlaces() {
+  std::vector<RackZonePlace> z{
       {-0.3f, -7.4f, 180.f}, {1.7f, -7.4f, 180.f},  {3.7f, -7.4f, 180.f},  // along the back wall
       {0.f, -5.3f, 0.f},     {1.9f, -5.3f, 0.f},                           // island, back side
       {0.f, -4.5f, 180.f},   {1.9f, -4.5f, 180.f},                         // island, front side
@@ -39,6 +36,8 @@ std::vector<Zone> Zones() {
   }
   return z;
 }
+
+namespace {
 
 std::shared_ptr<const eng::Mesh> MarkerMesh() {
   Batch b;
@@ -62,9 +61,9 @@ void BuildRackZones(eng::World& world, eng::GameObject* root) {
   eng::GameObject* group = Anchor(world, root, "RackZones", {0.f, 0.f, 0.f});
   const auto mesh = MarkerMesh();
   const eng::Material mat = MakeMaterial(Look::Paint);
-  const std::vector<Zone> zones = Zones();
+  const std::vector<RackZonePlace> zones = RackZonePlaces();
   for (std::size_t i = 0; i < zones.size(); ++i) {
-    const Zone& z = zones[i];
+    const RackZonePlace& z = zones[i];
     eng::GameObject* g =
         Anchor(world, group, "RackZone" + std::to_string(i), {z.x, 0.f, z.z}, Yaw(z.yaw));
     g->SetLayer(layer);

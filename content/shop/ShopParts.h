@@ -2,6 +2,7 @@
 // The pieces the shop is assembled from, shared by the files of content/shop. The numbers
 // here are the shop's plan; docs/SHOP.md draws it.
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -39,6 +40,12 @@ inline constexpr float kRoadDrop = 0.15f;  // the road lies this much below the 
 inline constexpr int kRackZonesInRoom = 9;
 inline constexpr int kRackZonesPerSection = 4;
 inline constexpr const char* kPlaceZoneLayer = "PlaceZone";
+
+struct RackZonePlace {
+  float x, z, yaw;  // yaw: the way a rack placed here faces (its front, toward the aisle)
+};
+// Starting room first (kRackZonesInRoom of them), then kRackZonesPerSection per section.
+std::vector<RackZonePlace> RackZonePlaces();
 
 // Yaw in degrees, positive turning right (clockwise seen from above) from -Z, as the player's.
 eng::Quat Yaw(float degrees);
