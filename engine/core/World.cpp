@@ -109,21 +109,24 @@ void World::EndConstruction() {
 }
 
 void World::RunStarts() {
-  if (pendingStart_.empty()) return;
-  std::vector<Component*> batch;
-  batch.swap(pendingStart_);
-  std::vector<Component*> keep;
-  for (Component* c : batch) {
-    if (c->started_ || c->destroyed_) continue;
+  if (pendingStart_.empty() || !startBatch_.empty()) return;
+  // Members, not locals: a Start may remove other components of the batch at once, and the
+  // removal clears them from here (RemoveTree).
+  startBatch_.swap(pendingStart_);
+  for (std::size_t i = 0; i < startBatch_.size(); ++i) {
+    Component* c = startBatch_[i];
+    if (!c || c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      keep.push_back(c);  // starts when it is first enabled
+      startKept_.push_back(c);  // starts when it is first enabled
       continue;
     }
     c->started_ = true;
     c->Start();
   }
-  keep.insert(keep.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(keep);
+  startBatch_.clear();
+  startKept_.insert(startKept_.end(), pendingStart_.begin(), pendingStart_.end());
+  pendingStart_.swap(startKept_);
+  startKept_.clear();
 }
 
 void World::CompactComponents() {
@@ -293,6 +296,9 @@ void World::RemoveTree(std::unique_ptr<GameObject> root) {
   }
   std::unordered_set<Component*> gone(comps.begin(), comps.end());
   std::erase_if(pendingStart_, [&](Component* c) { return gone.count(c) > 0; });
+  std::erase_if(startKept_, [&](Component* c) { return gone.count(c) > 0; });
+  for (Component*& c : startBatch_)
+    if (gone.count(c) > 0) c = nullptr;
   std::erase_if(pendingWake_, [&](Component* c) { return gone.count(c) > 0; });
   root.reset();
 }

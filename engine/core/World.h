@@ -174,6 +174,8 @@ class World {
   std::vector<Component*> components_;
   bool componentsDirty_ = false;
   std::vector<Component*> pendingStart_;
+  std::vector<Component*> startBatch_;  // the Starts being run now
+  std::vector<Component*> startKept_;   // of those, the ones that wait to be enabled
   std::vector<Component*> pendingWake_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;

@@ -37,6 +37,15 @@ struct Switcher : eng::ComponentT<Switcher> {
   void Update() override { world().LoadScene(1); }
 };
 
+// Removes its target at once from its Start, while the target may still wait for its own.
+struct Remover : eng::ComponentT<Remover> {
+  static constexpr const char* kTypeName = "Remover";
+  eng::Link<eng::GameObject> target;
+  void Start() override {
+    if (target) world().DestroyImmediate(target);
+  }
+};
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { g_log = &log; }
@@ -62,6 +71,22 @@ TEST_F(WorldTest, LifecycleOrderAcrossActivationAndRemoval) {
   EXPECT_EQ(world.Find("a"), nullptr);
   EXPECT_EQ(log, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.OnDisable",
                                            "a.OnEnable", "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(WorldTest, AStartThatRemovesAnotherWaitingComponentSkipsIt) {
+  // Both wait for their first frame; the first one's Start removes the second and a third that
+  // is waiting too but not yet enabled.
+  auto* first = world.CreateObject("first")->AddComponent<Remover>();
+  auto* second = world.CreateObject("second");
+  second->AddComponent<Probe>();
+  auto* parked = second->AddComponent<Probe>();
+  parked->SetEnabled(false);
+  first->target = second;
+  world.Frame(1.f / 60);
+  world.Frame(1.f / 60);
+  EXPECT_EQ(world.Find("second"), nullptr);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "second.Start"), 0);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "second.OnDestroy"), 2);
 }
 
 TEST_F(WorldTest, ObjectCreatedInactiveWakesOnFirstActivation) {
