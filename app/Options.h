@@ -18,7 +18,7 @@ struct Options {
   int height = 720;
   bool help = false;
   bool showFps = false;  // the frame-time readout, whatever the stored setting says
-  int benchRacks = 0;  // --bench-scene: the shop is replaced by this many full racks
+  int benchRacks = 0;    // --bench-scene: the shop is replaced by this many full racks
 
   // The loop has no window: --headless, or --automation without --window.
   bool windowed() const { return !(headless || (automation && !window)); }
