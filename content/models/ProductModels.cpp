@@ -303,9 +303,10 @@ Mesh ShoePair(const ProductLook& look) {
 
 // ---- Socks ------------------------------------------------------------------------------
 
-// One sock standing in the XY plane: the leg up, the foot along -X, flat across Z.
+// One sock standing in the XY plane: the leg up, the foot along -X, flat across Z. Leg heights
+// leave a hand's room under the shelf above on every rack that takes socks.
 Mesh Sock(const ProductLook& look, int style) {
-  const float legTop = style == 0 ? 0.12f : style == 3 ? 0.3f : 0.24f;
+  const float legTop = style == 0 ? 0.12f : style == 3 ? 0.255f : 0.2f;
   const float a = 0.038f;  // half-width in the sock's plane
   const float b = 0.011f;  // half-thickness
   const float bend = 0.045f;
@@ -350,17 +351,22 @@ Mesh Sock(const ProductLook& look, int style) {
   }
   const Vec3 main = look.main, acc = look.accent;
   Mesh m;
+  // Twelve sides: four faces across each broad side of the sock, shaded in turn down the leg,
+  // read as the knit's ribs from the aisle.
+  constexpr int kSides = 12;
   kit::Tube(
-      m, path, rad, Vec3(0.f, 0.f, 1.f), 6,
+      m, path, rad, Vec3(0.f, 0.f, 1.f), kSides,
       [&](int i, int j) {
         const int zn =
             zone[static_cast<std::size_t>(std::min<int>(i, static_cast<int>(zone.size()) - 1))];
-        const bool edge = j == 1 || j == 4;  // the sock's narrow sides, a shade darker
+        // The sock's narrow sides, a shade darker.
+        const bool edge = j == 2 || j == 3 || j == 8 || j == 9;
         Vec3 c = main;
         if (zn == 1)
           c = (i % 2 == 0) ? acc : Shade(acc, -0.12f);
         else if (zn == 2 || zn == 3 || zn == 4)
           c = acc;
+        if (i < legRings - 1 && !edge && j % 2 == 1) c = Shade(c, c == main ? -0.16f : -0.1f);
         return Rgba(edge ? Shade(c, -0.12f) : c);
       },
       false, false);
@@ -379,7 +385,7 @@ Mesh SockPair(const ProductLook& look) {
   m.Append(one, mk::TRS({0.03f, 0.f, 0.014f}));
   m.Append(one, mk::TRS({-0.006f, 0.f, -0.012f}));
   // A paper band holds the pair together at the ankle.
-  const float bandY = style == 0 ? 0.085f : style == 3 ? 0.17f : 0.15f;
+  const float bandY = style == 0 ? 0.085f : style == 3 ? 0.15f : 0.13f;
   kit::Add(m, mk::Box({0.11f, 0.035f, 0.058f}), mk::TRS({0.072f, bandY, 0.001f}),
            Rgba({0.97f, 0.94f, 0.86f}));
   kit::Add(m, mk::Box({0.112f, 0.008f, 0.06f}), mk::TRS({0.072f, bandY, 0.001f}),
@@ -435,7 +441,7 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
   return m;
 }
 
-// The pair leans back on a small stand, toes up, so the soles and straps face the customer on
+// The pair leans back on two small webs, toes up, so the soles and straps face the customer on
 // any shelf, even one above the eyes.
 Mesh FlipflopPair(const ProductLook& look) {
   Mesh flat;
@@ -452,8 +458,10 @@ Mesh FlipflopPair(const ProductLook& look) {
   const std::vector<Vec2> wedge{{0.f, -len * 0.5f * ca + 0.015f},
                                 {0.f, len * 0.5f * ca},
                                 {len * sa - 0.02f, len * 0.5f * ca}};
-  kit::Add(m, mk::Extrude(wedge, 0.13f, mk::Axis::X), mk::TRS(Vec3(0.f)),
-           Rgba({0.88f, 0.91f, 0.93f}));
+  // A narrow web behind each sole holds it up; the soles hide it from the front.
+  const Mesh web = mk::Extrude(wedge, 0.014f, mk::Axis::X);
+  for (float x : {-0.05f, 0.05f})
+    kit::Add(m, web, mk::TRS({x, 0.f, 0.f}), Rgba(Shade(look.main, -0.45f)));
   return m;
 }
 

@@ -52,20 +52,23 @@ struct Builder {
   }
 };
 
-// A shelf board whose top is at `top`, with `places` spread over `span`, and the ticket on a
-// lip along its front edge.
-ShelfLayout Shelf(Builder& b, float top, const Vec3& size, float centerZ, int places, float span,
-                  const Vec4& board, const Vec4& lip) {
+// A shelf board whose top is at `top` and whose back is at `backZ`, `depth` deep, with `places`
+// spread over `span` and `placeFromFront` behind its front edge, and the ticket on a lip along
+// its front edge.
+ShelfLayout Shelf(Builder& b, float top, float width, float thick, float depth, float backZ,
+                  int places, float span, float placeFromFront, const Vec4& board,
+                  const Vec4& lip) {
   ShelfLayout s;
-  s.size = size;
-  s.center = {0.f, top - size.y * 0.5f, centerZ};
-  b.Bevel(s.center, size, 0.006f, board);
-  const float front = centerZ - size.z * 0.5f;
-  const float lipH = size.y + 0.02f, lipD = 0.012f;
-  b.Box({0.f, top - lipH * 0.5f + 0.006f, front - lipD * 0.5f}, {size.x, lipH, lipD}, lip);
+  s.size = {width, thick, depth};
+  const float centerZ = backZ - depth * 0.5f;
+  s.center = {0.f, top - thick * 0.5f, centerZ};
+  b.Bevel(s.center, s.size, 0.006f, board);
+  const float front = centerZ - depth * 0.5f;
+  const float lipH = thick + 0.02f, lipD = 0.012f;
+  b.Box({0.f, top - lipH * 0.5f + 0.006f, front - lipD * 0.5f}, {width, lipH, lipD}, lip);
   // The card hangs from the lip, its back against the lip's face.
   s.ticket = {0.f, top - lipH * 0.5f + 0.006f, front - lipD - kTicketFace * 1.3f};
-  const float placeZ = centerZ - size.z * 0.08f;
+  const float placeZ = std::min(front + placeFromFront, centerZ);
   // Left to right as a customer in front sees them: from +X to -X.
   for (int i = 0; i < places; ++i) {
     const float u = places > 1 ? static_cast<float>(i) / static_cast<float>(places - 1) : 0.5f;
@@ -85,13 +88,15 @@ RackModel ShoeWall() {
   b.Box({0.f, 0.06f, 0.01f}, {inner, 0.12f, d - 0.04f}, kWalnut);
   b.Bevel({0.f, h - 0.025f, 0.f}, {w + 0.02f, 0.05f, d + 0.02f}, 0.01f, kOakDark);
   b.Box({0.f, h * 0.5f, d * 0.5f - 0.012f}, {inner, h - 0.05f, 0.024f}, kSage);
-  // Stripes on the back panel behind each shelf give the wall a tailored look.
   // A sign band across the top.
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.02f}, {inner, 0.16f, 0.03f}, kCoral);
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.003f}, {inner * 0.6f, 0.03f, 0.004f}, kCream);
-  for (float top : {0.15f, 0.57f, 0.99f, 1.41f}) {
+  // The bottom board reaches further out than the others, so that from the aisle the board
+  // above it leaves the tops of tall boots in view.
+  for (float top : {0.13f, 0.58f, 1.01f, 1.44f}) {
+    const float depth = top < 0.5f ? 0.46f : 0.33f;
     r.shelves.push_back(
-        Shelf(b, top, {inner, 0.03f, d - 0.06f}, -0.01f, 4, inner - 0.42f, kOak, kMustard));
+        Shelf(b, top, inner, 0.03f, depth, 0.215f, 4, inner - 0.42f, 0.16f, kOak, kMustard));
     // A cream light strip under the board above each row.
     b.Box({0.f, top - 0.04f, 0.2f}, {inner, 0.012f, 0.01f}, kCream);
   }
@@ -102,18 +107,18 @@ RackModel ShoeWall() {
 RackModel SockHatRack() {
   Builder b;
   RackModel r;
-  const float w = 1.6f, h = 1.8f, d = 0.5f;
+  const float w = 1.6f, h = 2.f, d = 0.5f;
   const float inner = w - 0.1f;
   // Painted metal: four round posts on a plinth, a pegboard back, a header.
   b.Bevel({0.f, 0.06f, 0.f}, {w, 0.12f, d}, 0.012f, kCharcoal);
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f})
       b.Post({sx * (w * 0.5f - 0.03f), 0.12f, sz * (d * 0.5f - 0.03f)}, 0.022f, h - 0.12f, kNavy);
-  b.Box({0.f, 0.95f, d * 0.5f - 0.03f}, {inner, 1.62f, 0.02f}, kTeal);
+  b.Box({0.f, (0.14f + h - 0.04f) * 0.5f, d * 0.5f - 0.03f}, {inner, h - 0.18f, 0.02f}, kTeal);
   // Pegboard holes, a few rows of them, where hats could hang.
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 9; ++col)
-      b.Box({-0.6f + 0.15f * col, 1.66f + 0.045f * row, d * 0.5f - 0.041f},
+      b.Box({-0.6f + 0.15f * col, h - 0.31f + 0.045f * row, d * 0.5f - 0.041f},
             {0.012f, 0.012f, 0.002f}, kNavy);
   for (float sx : {-1.f, 1.f}) {
     b.Box({sx * (w * 0.5f - 0.03f), h - 0.05f, 0.f}, {0.03f, 0.03f, d - 0.06f}, kNavy);
@@ -121,9 +126,13 @@ RackModel SockHatRack() {
   }
   b.Bevel({0.f, h - 0.02f, 0.f}, {w + 0.02f, 0.04f, d + 0.02f}, 0.01f, kNavy);
   b.Box({0.f, h - 0.12f, -d * 0.5f + 0.02f}, {inner, 0.12f, 0.025f}, kMustard);
-  for (float top : {0.28f, 0.63f, 0.98f, 1.33f})
+  // Shallower boards above the bottom one keep the tops of knee socks in view from the aisle;
+  // the places stand far enough back for a hat's brim.
+  for (float top : {0.2f, 0.62f, 1.04f, 1.46f}) {
+    const float depth = top < 0.5f ? 0.44f : 0.35f;
     r.shelves.push_back(
-        Shelf(b, top, {inner, 0.025f, d - 0.09f}, -0.02f, 4, inner - 0.37f, kOak, kCoral));
+        Shelf(b, top, inner, 0.025f, depth, 0.2f, 4, inner - 0.37f, 0.175f, kOak, kCoral));
+  }
   b.Finish(r);
   return r;
 }
@@ -152,8 +161,9 @@ RackModel GlassesStand() {
   b.Box({-0.1f, 1.66f, d * 0.5f - 0.04f}, {0.03f, 0.16f, 0.002f}, kWhite);
   const float inner = w - 0.08f;
   for (float top : {0.62f, 0.86f, 1.1f, 1.34f})
-    r.shelves.push_back(Shelf(b, top, {inner, 0.02f, towerD - 0.04f}, towerZ - 0.008f, 5,
-                              inner - 0.16f, kWhite, kCoral));
+    r.shelves.push_back(Shelf(b, top, inner, 0.02f, towerD - 0.04f,
+                              towerZ - 0.008f + (towerD - 0.04f) * 0.5f, 5, inner - 0.16f,
+                              (towerD - 0.04f) * 0.42f, kWhite, kCoral));
   r.customerStand = {0.f, 0.f, -0.8f};
   b.Finish(r);
   return r;
