@@ -171,6 +171,11 @@ void SockIcon(IconCanvas& cv, const ProductLook& l) {
                     {0.7f, legTop + 0.2f},
                     {0.3f, legTop + 0.2f}},
                    Flat(acc), s);
+  // The knit's ribs down the leg, as the model shades them.
+  for (int i = 0; i < 4; ++i) {
+    const float x = 0.445f + 0.055f * static_cast<float>(i);
+    cv.Stroke({{x, legTop + 0.11f}, {x, 0.58f}}, 0.012f, Flat(Shade(main, -0.24f), 0.6f));
+  }
   // A shine down the leg.
   cv.FillClipped({{0.42f, legTop + 0.12f}, {0.46f, legTop + 0.12f}, {0.46f, 0.6f}, {0.42f, 0.6f}},
                  Flat(Vec3(1.f), 0.18f), s);

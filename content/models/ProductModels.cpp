@@ -366,7 +366,7 @@ Mesh Sock(const ProductLook& look, int style) {
           c = (i % 2 == 0) ? acc : Shade(acc, -0.12f);
         else if (zn == 2 || zn == 3 || zn == 4)
           c = acc;
-        if (i < legRings - 1 && !edge && j % 2 == 1) c = Shade(c, c == main ? -0.16f : -0.1f);
+        if (i < legRings - 1 && !edge && j % 2 == 1) c = Shade(c, c == main ? -0.24f : -0.16f);
         return Rgba(edge ? Shade(c, -0.12f) : c);
       },
       false, false);
@@ -441,7 +441,7 @@ Mesh Flipflop(const ProductLook& look, bool left, int style) {
   return m;
 }
 
-// The pair leans back on two small webs, toes up, so the soles and straps face the customer on
+// The pair leans back on two slim struts, toes up, so the soles and straps face the customer on
 // any shelf, even one above the eyes.
 Mesh FlipflopPair(const ProductLook& look) {
   Mesh flat;
@@ -455,13 +455,15 @@ Mesh FlipflopPair(const ProductLook& look) {
   Mesh m;
   m.Append(flat, mk::TRS({0.f, len * 0.5f * sa, 0.f},
                          glm::angleAxis(-tilt, eng::kRight) * glm::angleAxis(kPi, eng::kUp)));
-  const std::vector<Vec2> wedge{{0.f, -len * 0.5f * ca + 0.015f},
-                                {0.f, len * 0.5f * ca},
-                                {len * sa - 0.02f, len * 0.5f * ca}};
-  // A narrow web behind each sole holds it up; the soles hide it from the front.
-  const Mesh web = mk::Extrude(wedge, 0.014f, mk::Axis::X);
+  // A slim strut behind each sole, from the floor at the back to the sole's underside (the
+  // line from the front foot to the top of the back), holds it up; the soles hide it from the
+  // front.
+  const float z0 = -len * 0.5f * ca + 0.015f, z1 = len * 0.5f * ca, yTop = len * sa - 0.02f;
+  auto under = [&](float y) { return Vec2(y, z0 + (z1 - z0) * y / yTop); };
+  const std::vector<Vec2> strut{{0.f, z1 - 0.026f}, {0.f, z1}, under(0.13f), under(0.1f)};
+  const Mesh leg = mk::Extrude(strut, 0.012f, mk::Axis::X);
   for (float x : {-0.05f, 0.05f})
-    kit::Add(m, web, mk::TRS({x, 0.f, 0.f}), Rgba(Shade(look.main, -0.45f)));
+    kit::Add(m, leg, mk::TRS({x, 0.f, 0.f}), Rgba(Shade(look.main, -0.45f)));
   return m;
 }
 
