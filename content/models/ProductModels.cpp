@@ -462,7 +462,7 @@ Mesh FlipflopPair(const ProductLook& look) {
   auto under = [&](float y) { return Vec2(y, z0 + (z1 - z0) * y / yTop); };
   const std::vector<Vec2> strut{{0.f, z1 - 0.026f}, {0.f, z1}, under(0.13f), under(0.1f)};
   const Mesh leg = mk::Extrude(strut, 0.012f, mk::Axis::X);
-  for (float x : {-0.05f, 0.05f})
+  for (float x : {-0.045f, 0.045f})
     kit::Add(m, leg, mk::TRS({x, 0.f, 0.f}), Rgba(Shade(look.main, -0.45f)));
   return m;
 }
