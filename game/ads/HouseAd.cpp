@@ -1,0 +1,174 @@
+#include "game/ads/HouseAd.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Widgets.h"
+#include "game/core/UIManager.h"
+
+namespace game {
+
+namespace {
+
+// One showing of the panel.
+class HouseRewardedAd : public RewardedAd {
+ public:
+  HouseRewardedAd(HouseAd* panel, bool pause) : panel_(panel), pause_(pause) {}
+  bool CanShowAd() const override {
+    const HouseAd* p = panel_.get();
+    return !shown_ && p && !p->isShowing();
+  }
+  void Show(std::function<void()> onReward) override {
+    HouseAd* p = CanShowAd() ? panel_.get() : nullptr;
+    shown_ = true;
+    if (p) {
+      p->pauseGame = pause_;
+      if (p->Show(std::move(onReward), onAdFullScreenContentClosed)) return;
+    }
+    if (onAdFullScreenContentFailed) onAdFullScreenContentFailed();
+  }
+
+ private:
+  eng::Ref<HouseAd> panel_;
+  bool pause_;
+  bool shown_ = false;
+};
+
+}  // namespace
+
+void HouseAdProvider::SetPauseWhileShowing(bool pause) { pause_ = pause; }
+
+void HouseAdProvider::Load(const std::string& /*unitId*/, LoadDone done) {
+  // Every unit shows the same promotion: there is nothing to fetch.
+  if (HouseAd* p = panel_.get())
+    done(std::make_unique<HouseRewardedAd>(p, pause_), {});
+  else
+    done(nullptr, "the house ad's panel is gone");
+}
+
+void HouseAd::OnCloned() {
+  showing_ = rewarded_ = heldPause_ = false;
+  elapsed_ = 0;
+  nextGood_ = 0;
+  laidOutAspect_ = 0;
+  onReward_ = nullptr;
+  onClosed_ = nullptr;
+}
+
+float HouseAd::secondsLeft() const {
+  if (!showing_ || rewarded_) return 0;
+  return std::max(0.f, countdownSeconds - static_cast<float>(elapsed_));
+}
+
+bool HouseAd::Show(std::function<void()> onReward, std::function<void()> onClosed) {
+  if (showing_) return false;
+  showing_ = true;
+  rewarded_ = false;
+  elapsed_ = 0;
+  onReward_ = std::move(onReward);
+  onClosed_ = std::move(onClosed);
+  Fill();
+  laidOutAspect_ = 0;
+  gameObject()->SetActive(true);
+  Layout();
+  Redraw();
+  if (pauseGame) {
+    heldTimeScale_ = world().time.timeScale;
+    heldPause_ = true;
+    world().time.timeScale = 0;
+  }
+  if (UIManager::HasInstance()) UIManager::Instance()->SetBlocking(true);
+  return true;
+}
+
+void HouseAd::Close() {
+  if (!showing_) return;
+  Finish();
+}
+
+void HouseAd::Finish() {
+  showing_ = false;
+  if (heldPause_) {
+    heldPause_ = false;
+    // Whoever changed the time scale meanwhile keeps their choice.
+    if (world().time.timeScale == 0) world().time.timeScale = heldTimeScale_;
+  }
+  if (UIManager::HasInstance()) UIManager::Instance()->SetBlocking(false);
+  gameObject()->SetActive(false);
+  onReward_ = nullptr;
+  auto closed = std::move(onClosed_);
+  onClosed_ = nullptr;
+  if (closed) closed();
+}
+
+void HouseAd::OnDestroy() {
+  if (showing_ && heldPause_ && world().time.timeScale == 0)
+    world().time.timeScale = heldTimeScale_;
+  showing_ = false;
+}
+
+void HouseAd::Update() {
+  if (!showing_) return;
+  // Real seconds: the game stands still under the ad.
+  elapsed_ += world().time.unscaledDeltaTime;
+  if (!rewarded_ && elapsed_ >= countdownSeconds) {
+    rewarded_ = true;
+    elapsed_ = countdownSeconds;
+    if (auto reward = std::move(onReward_)) reward();
+  }
+  Layout();
+  Redraw();
+  if (rewarded_ && elapsed_ >= countdownSeconds + closeAfterRewardSeconds) Finish();
+}
+
+void HouseAd::Fill() {
+  if (goods.empty()) return;
+  for (std::size_t i = 0; i < tiles.size(); ++i) {
+    const Good& g = goods[(nextGood_ + i) % goods.size()];
+    Tile& t = tiles[i];
+    if (t.icon) t.icon->sprite = g.icon;
+    if (t.name) t.name->text = g.name;
+    if (t.price) t.price->text = g.price;
+  }
+  nextGood_ = (nextGood_ + tiles.size()) % goods.size();
+}
+
+void HouseAd::Layout() {
+  const eng::World& w = world();
+  const float aspect = static_cast<float>(w.screenWidth) / std::max(1, w.screenHeight);
+  if (aspect == laidOutAspect_) return;
+  laidOutAspect_ = aspect;
+  // Three across on a wide screen, two down a tall one; the tiles share the grid evenly.
+  const int n = static_cast<int>(tiles.size());
+  const int cols = aspect >= 1.f ? std::min(3, n) : std::min(2, n);
+  if (cols == 0) return;
+  const int rows = (n + cols - 1) / cols;
+  constexpr float kGap = 60;
+  for (int i = 0; i < n; ++i) {
+    eng::ui::RectTransform* rt = tiles[static_cast<std::size_t>(i)].rect.get();
+    if (!rt) continue;
+    const float c = static_cast<float>(i % cols), r = static_cast<float>(i / cols);
+    rt->anchorMin = {c / cols, r / rows};
+    rt->anchorMax = {(c + 1) / cols, (r + 1) / rows};
+    rt->pivot = {0.5f, 0.5f};
+    rt->anchoredPosition = {0, 0};
+    rt->sizeDelta = {-kGap, -kGap};
+  }
+}
+
+void HouseAd::Redraw() {
+  const float left = secondsLeft();
+  if (countdownTxt)
+    countdownTxt->text = rewarded_ ? "" : std::to_string(static_cast<int>(std::ceil(left)));
+  if (countdownRing) {
+    countdownRing->filled = true;
+    countdownRing->fillAmount = countdownSeconds > 0 ? 1.f - left / countdownSeconds : 1.f;
+  }
+  if (statusTxt)
+    statusTxt->text = rewarded_ ? "Reward earned!" : "Watch to the end to earn your reward";
+  if (closeButton) closeButton->interactable = true;
+}
+
+}  // namespace game
