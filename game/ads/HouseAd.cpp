@@ -149,9 +149,10 @@ void HouseAd::Layout() {
   for (int i = 0; i < n; ++i) {
     eng::ui::RectTransform* rt = tiles[static_cast<std::size_t>(i)].rect.get();
     if (!rt) continue;
-    const float c = static_cast<float>(i % cols), r = static_cast<float>(i / cols);
-    rt->anchorMin = {c / cols, r / rows};
-    rt->anchorMax = {(c + 1) / cols, (r + 1) / rows};
+    const int column = i % cols, row = i / cols;  // row by row
+    const float w = 1.f / static_cast<float>(cols), h = 1.f / static_cast<float>(rows);
+    rt->anchorMin = {static_cast<float>(column) * w, static_cast<float>(row) * h};
+    rt->anchorMax = {static_cast<float>(column + 1) * w, static_cast<float>(row + 1) * h};
     rt->pivot = {0.5f, 0.5f};
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = {-kGap, -kGap};
