@@ -52,7 +52,8 @@ void HouseAd::OnCloned() {
   showing_ = rewarded_ = heldPause_ = false;
   elapsed_ = 0;
   nextGood_ = 0;
-  laidOutAspect_ = 0;
+  laidOutSize_ = {0, 0};
+  shownTiles_ = 0;
   onReward_ = nullptr;
   onClosed_ = nullptr;
 }
@@ -69,10 +70,10 @@ bool HouseAd::Show(std::function<void()> onReward, std::function<void()> onClose
   elapsed_ = 0;
   onReward_ = std::move(onReward);
   onClosed_ = std::move(onClosed);
-  Fill();
-  laidOutAspect_ = 0;
   gameObject()->SetActive(true);
+  laidOutSize_ = {0, 0};
   Layout();
+  Fill();
   Redraw();
   if (pauseGame) {
     heldTimeScale_ = world().time.timeScale;
@@ -118,41 +119,59 @@ void HouseAd::Update() {
     elapsed_ = countdownSeconds;
     if (auto reward = std::move(onReward_)) reward();
   }
+  const std::size_t shown = shownTiles_;
   Layout();
+  if (shownTiles_ != shown) {  // the screen turned: the same goods, as many as now fit
+    nextGood_ =
+        goods.empty() ? 0 : (nextGood_ + goods.size() - shown % goods.size()) % goods.size();
+    Fill();
+  }
   Redraw();
   if (rewarded_ && elapsed_ >= countdownSeconds + closeAfterRewardSeconds) Finish();
 }
 
 void HouseAd::Fill() {
   if (goods.empty()) return;
-  for (std::size_t i = 0; i < tiles.size(); ++i) {
+  for (std::size_t i = 0; i < shownTiles_ && i < tiles.size(); ++i) {
     const Good& g = goods[(nextGood_ + i) % goods.size()];
     Tile& t = tiles[i];
     if (t.icon) t.icon->sprite = g.icon;
     if (t.name) t.name->text = g.name;
     if (t.price) t.price->text = g.price;
   }
-  nextGood_ = (nextGood_ + tiles.size()) % goods.size();
+  nextGood_ = (nextGood_ + shownTiles_) % goods.size();
 }
 
 void HouseAd::Layout() {
   const eng::World& w = world();
-  const float aspect = static_cast<float>(w.screenWidth) / std::max(1, w.screenHeight);
-  if (aspect == laidOutAspect_) return;
-  laidOutAspect_ = aspect;
-  // Three across on a wide screen, two down a tall one; the tiles share the grid evenly.
+  const eng::Vec2 size{static_cast<float>(w.screenWidth), static_cast<float>(w.screenHeight)};
+  if (size.x == laidOutSize_.x && size.y == laidOutSize_.y) return;
+  laidOutSize_ = size;
+  // Three across on a wide screen, two on a tall one; as many rows as leave each tile room for
+  // a picture that reads (a low screen shows one row of three, not six postage stamps).
   const int n = static_cast<int>(tiles.size());
-  const int cols = aspect >= 1.f ? std::min(3, n) : std::min(2, n);
+  const int cols = size.x >= size.y ? std::min(3, n) : std::min(2, n);
   if (cols == 0) return;
-  const int rows = (n + cols - 1) / cols;
+  float gridHeight = 0;  // canvas units
+  if (grid) {
+    const eng::ui::Canvas* canvas = nullptr;
+    for (const eng::GameObject* g = grid->gameObject(); g && !canvas; g = g->parent())
+      canvas = g->GetComponent<eng::ui::Canvas>();
+    const float scale = canvas && canvas->scaleFactor > 0 ? canvas->scaleFactor : 1.f;
+    gridHeight = grid->ScreenRect().h / scale;
+  }
+  const int fit = static_cast<int>(gridHeight / minTileHeight);
+  const int rows = std::clamp(fit, 1, (n + cols - 1) / cols);
+  shownTiles_ = static_cast<std::size_t>(std::min(n, rows * cols));
   constexpr float kGap = 60;
   for (int i = 0; i < n; ++i) {
     eng::ui::RectTransform* rt = tiles[static_cast<std::size_t>(i)].rect.get();
     if (!rt) continue;
+    rt->gameObject()->SetActive(static_cast<std::size_t>(i) < shownTiles_);
     const int column = i % cols, row = i / cols;  // row by row
-    const float w = 1.f / static_cast<float>(cols), h = 1.f / static_cast<float>(rows);
-    rt->anchorMin = {static_cast<float>(column) * w, static_cast<float>(row) * h};
-    rt->anchorMax = {static_cast<float>(column + 1) * w, static_cast<float>(row + 1) * h};
+    const float tw = 1.f / static_cast<float>(cols), th = 1.f / static_cast<float>(rows);
+    rt->anchorMin = {static_cast<float>(column) * tw, static_cast<float>(row) * th};
+    rt->anchorMax = {static_cast<float>(column + 1) * tw, static_cast<float>(row + 1) * th};
     rt->pivot = {0.5f, 0.5f};
     rt->anchoredPosition = {0, 0};
     rt->sizeDelta = {-kGap, -kGap};

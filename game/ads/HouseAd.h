@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Link.h"
+#include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "game/ads/RewardedAd.h"
 
@@ -43,6 +44,8 @@ class HouseAd : public eng::ComponentT<HouseAd> {
   bool pauseGame = true;
   std::vector<Good> goods;  // what the ad promotes, a few at each showing in turn
   std::vector<Tile> tiles;
+  // A tile is never lower than this (canvas units): fewer rows rather than small pictures.
+  float minTileHeight = 520;
   // The tiles are laid out in it: three across on a wide screen, two on a tall one.
   eng::Link<eng::ui::RectTransform> grid;
   eng::Link<eng::ui::Button> closeButton;
@@ -60,6 +63,8 @@ class HouseAd : public eng::ComponentT<HouseAd> {
   void Close();
   // What the next showing starts from (tests, and automation, tell showings apart by it).
   std::size_t nextGood() const { return nextGood_; }
+  // How many tiles this screen shows.
+  std::size_t shownTiles() const { return shownTiles_; }
 
   void Update() override;
   void OnDestroy() override;
@@ -76,7 +81,8 @@ class HouseAd : public eng::ComponentT<HouseAd> {
   float heldTimeScale_ = 1;
   bool heldPause_ = false;
   std::size_t nextGood_ = 0;
-  float laidOutAspect_ = 0;
+  eng::Vec2 laidOutSize_{0, 0};
+  std::size_t shownTiles_ = 0;
   std::function<void()> onReward_;
   std::function<void()> onClosed_;
 };
