@@ -21,6 +21,8 @@ class ConnectController : public eng::ComponentT<ConnectController> {
   // address, when the text is no address the check accepts.
   bool SetAddress(const std::string& text, std::string* error = nullptr);
   const std::string& address() const { return addressText_; }
+  // Whether there is an address to check (else the device counts as online, at no cost).
+  bool checks() const { return address_.has_value(); }
 
   // Blocks for at most `timeoutSeconds`: whether the address answered. Two loaders asking in
   // one frame share one check.

@@ -29,7 +29,8 @@ eng::Task RewardedController::StartRoutine() {
   phase_ = Phase::offline;
   for (;;) {
     // The check blocks its frame for up to its timeout: only in a frame the player leaves alone.
-    if (connect) co_await eng::Until([c = connect.get()] { return c->isQuiet(); });
+    // With no address there is nothing to wait for.
+    if (connect && connect->checks()) co_await eng::Until([this] { return connect->isQuiet(); });
     if (!connect || connect->IsInternetAvailable()) break;
     co_await eng::WaitRealtime(kOfflineRetrySeconds);
   }

@@ -260,4 +260,13 @@ TEST_F(RewardedControllerTest, OfflineLoadersWaitForAQuietFrameAndRetryEveryFive
   EXPECT_TRUE(garbage->canShowAds());
 }
 
+TEST_F(RewardedControllerTest, WithNoAddressALoaderLoadsAtOnceEvenWhileThePlayerActs) {
+  eng::Input input(*world);
+  Build();
+  input.FingerDown(0, {100, 100});
+  Frame();
+  EXPECT_TRUE(general->canShowAds());
+  EXPECT_EQ(connect->checksMade(), 0);  // nothing was checked, nothing blocked
+}
+
 }  // namespace
