@@ -21,6 +21,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterWorld();
   RegisterCatalogue();
   RegisterPointing();
+  RegisterAds();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {
@@ -120,6 +121,7 @@ bool Automation::State(const Json&, Json& r, std::string&) {
   const bool inGame = game::GameManager::HasInstance();
   r["doing"] = inGame ? game::GameManager::Instance()->info.doing : std::string("none");
   r["blockingUI"] = game::UIManager::HasInstance() && game::UIManager::Instance()->blockingUI();
+  r["ad"] = AdState();
   return true;
 }
 

@@ -61,6 +61,12 @@ class Automation {
   bool Aim(const Json& command, Json& reply, std::string& error);
   bool Tap(const Json& command, Json& reply, std::string& error);
 
+  void RegisterAds();  // rewarded ads and the bank
+  bool Ad(const Json& command, Json& reply, std::string& error);
+  bool Bank(const Json& command, Json& reply, std::string& error);
+  // Whether an ad covers the screen and its countdown, for "state" and "ad".
+  Json AdState();
+
   GameApp& app_;
   std::map<std::string, Handler> handlers_;
 };

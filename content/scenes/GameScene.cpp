@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.h"
 
 #include "content/Palette.h"
+#include "content/ads/HouseAdPanel.h"
 #include "content/audio/AudioSetup.h"
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/player/PlayerBuilder.h"
@@ -18,6 +19,7 @@
 #include "game/input/TouchManager.h"
 #include "game/pointing/SelectDetector.h"
 #include "game/shelves/DataController.h"
+#include "game/stock/Bank.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -86,6 +88,10 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       data->productDatasAll = *all;
     data->racks = RegisterRackTemplates(world);
   }
+
+  // The ad service lives for the whole run; the bank's actions reach it through the controller.
+  BuildAds(world, config.ads);
+  world.CreateObject("Bank")->AddComponent<game::Bank>();
 
   const ShopLayout shop = BuildShop(world);
   if (auto* nav = world.service<eng::NavSurface>()) {

@@ -9,7 +9,13 @@ bool LoadSceneConfig(SceneConfig& config, std::string* error) {
   AssetFile wallets("wallets.json");
   AssetFile scaling("interface_scaling.json");
   AssetFile priceEnergy("price_energy.json");
-  return ReadSceneConfig(wallets, scaling, priceEnergy, config, error);
+  if (!ReadSceneConfig(wallets, scaling, priceEnergy, config, error)) return false;
+  AssetFile ads("ads.json");
+  if (!ReadAdsSettings(ads, config.ads)) {
+    *error = ads.error();
+    return false;
+  }
+  return true;
 }
 
 bool ReadSceneConfig(AssetFile& wallets, AssetFile& scaling, AssetFile& priceEnergy,

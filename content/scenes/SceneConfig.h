@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "content/ads/AdsAsset.h"
 #include "game/shelves/PriceEnergy.h"
 #include "game/ui/UIScaler.h"
 
@@ -19,8 +20,10 @@ struct SceneConfig {
   WalletConfig energy;
   game::UIScalerSO scaler;
   game::PriceEnergyTiers priceEnergy;
+  AdsSettings ads;
 };
 
+// Also reads assets/ads.json.
 bool LoadSceneConfig(SceneConfig& config, std::string* error);
 // The same from files already read (assets/wallets.json, assets/interface_scaling.json,
 // assets/price_energy.json).

@@ -391,12 +391,34 @@ void World::LoadScene(int buildIndex) {
     return;
   }
   pendingScene_ = -1;
+  // Trees kept over scene changes leave the old scene before it goes and join the new one.
+  std::vector<std::unique_ptr<GameObject>> kept;
+  std::erase_if(keptOnLoad_, [](const Ref<GameObject>& r) { return !r; });
+  if (scene_)
+    for (const Ref<GameObject>& r : keptOnLoad_) {
+      auto& roots = scene_->roots_;
+      for (auto it = roots.begin(); it != roots.end(); ++it)
+        if (it->get() == r.get()) {
+          kept.push_back(std::move(*it));
+          roots.erase(it);
+          break;
+        }
+    }
   UnloadScene();
   scene_ = std::make_unique<Scene>();
+  for (auto& k : kept) scene_->roots_.push_back(std::move(k));
   scene_->buildIndex = buildIndex;
   scene_->name = builders_[static_cast<std::size_t>(buildIndex)].first;
   ConstructionScope scope(*this);
   builders_[static_cast<std::size_t>(buildIndex)].second(*this, *scene_);
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (!obj || obj->world_ != this) return;
+  while (obj->parent_) obj = obj->parent_;
+  for (const Ref<GameObject>& r : keptOnLoad_)
+    if (r.get() == obj) return;
+  keptOnLoad_.emplace_back(obj);
 }
 
 void World::UnloadScene() {

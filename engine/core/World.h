@@ -75,6 +75,9 @@ class World {
   bool loadPending() const { return pendingScene_ >= 0; }
   // Removes every object of the loaded scene (its objects are told, as at a scene change).
   void UnloadScene();
+  // The whole tree of `obj` (from its root) outlives scene changes: LoadScene carries it into
+  // the next scene. UnloadScene and the world's end still remove it.
+  void DontDestroyOnLoad(GameObject* obj);
 
   // Objects.
   GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -181,6 +184,7 @@ class World {
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;
   std::vector<System*> systems_;
   std::unordered_map<std::type_index, void*> services_;
+  std::vector<Ref<GameObject>> keptOnLoad_;
   std::array<std::string, 32> layers_{};
   int constructionDepth_ = 0;
   double fixedAccumulator_ = 0;

@@ -27,6 +27,8 @@ class GameSession : public ::testing::Test {
     o.automation = true;
     o.dataDir = dir;
     o.seed = seed;
+    o.width = screenWidth;
+    o.height = screenHeight;
     game = std::make_unique<app::GameApp>();
     std::string error;
     ASSERT_TRUE(game->Init(o, &error)) << error;
@@ -72,6 +74,8 @@ class GameSession : public ::testing::Test {
   }
   std::string SaveFolder() const { return dir + "/Resources/Saves/"; }
 
+  int screenWidth = 1280;  // the screen the next Start plays on
+  int screenHeight = 720;
   TempDir folder{"st-game"};
   std::string dir = folder.path();
   std::unique_ptr<app::GameApp> game;
