@@ -11,9 +11,10 @@
 namespace game {
 
 float AimPoint::SideForScreen(float shortSidePixels) {
-  // 12 px on a 720-pixel-high screen, 16 px from about 1000 pixels up: a fingertip-sized aim
-  // would hide what it points at.
-  return std::clamp(std::round(shortSidePixels / 60.f), kMinPixels, kMaxPixels);
+  // 14 px on a 720-pixel-high screen, 16 px from about 830 pixels up, never under 12: a
+  // fingertip-sized mark would hide what it points at. Even, so that it sits on whole pixels
+  // around the centre of an even-sized screen.
+  return std::clamp(2.f * std::round(shortSidePixels / 104.f), kMinPixels, kMaxPixels);
 }
 
 bool AimPoint::isCovered() const {
