@@ -9,6 +9,7 @@
 #include "content/scenes/GameScene.h"
 #include "content/scenes/LoadingScene.h"
 #include "content/scenes/SceneConfig.h"
+#include "content/ui/AimPoint.h"
 #include "engine/core/World.h"
 
 namespace content {
@@ -20,6 +21,7 @@ bool RegisterScenes(eng::World& world, std::string* error, bool withMusic) {
   world.registry.AddAsset<game::UIScalerSO>(game::UIScalerSO::kPath,
                                             std::make_shared<game::UIScalerSO>(config->scaler));
   RegisterSprites(world.registry);
+  RegisterAimPointSprite(world.registry);
   RegisterGameSounds(world, withMusic);
   // After the sounds: product templates carry the "place" clip.
   if (!RegisterCatalogueAssets(world, nullptr, error)) return false;

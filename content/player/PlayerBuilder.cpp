@@ -17,7 +17,7 @@ eng::GameObject* BuildPlayer(eng::World& world, eng::Vec3 feet, float yawDegrees
   eng::GameObject* cam = world.CreateObject("Main Camera");
   auto* camera = cam->AddComponent<eng::Camera>();
   camera->fieldOfView = 62.f;
-  camera->nearClip = 0.05f;
+  camera->nearClip = kNearClip;
   camera->farClip = 150.f;
   auto* brain = cam->AddComponent<eng::CameraBrain>();
   brain->defaultBlend = 1.f;

@@ -8,6 +8,7 @@
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
 #include "content/shop/Shop.h"
+#include "content/ui/AimPoint.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
@@ -145,6 +146,8 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
   BuildPricePanel(hud, config.priceEnergy);
+  BuildAimPoint(hud,
+                {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel")});
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;

@@ -1,5 +1,8 @@
 #include "content/shop/ShopMaterials.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/World.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
@@ -17,9 +20,33 @@ std::shared_ptr<const eng::Picture> Keep(eng::Picture p) {
   return std::make_shared<const eng::Picture>(std::move(p));
 }
 
+// Painted plaster: broad, soft clouding as before, and a fine grain that only shows up close.
+// From across the room the mipmaps average the grain away; pressed against a wall, the grain
+// is what tells a surface from an empty screen.
+eng::Picture Plaster() {
+  constexpr int kSize = 256;
+  constexpr float kBase = 0.97f;
+  eng::Picture out = tex::Noise(kSize, {kBase, kBase, kBase, 1.f}, 0.035f, 6, 11);
+  const eng::Picture medium = tex::Noise(kSize, {0.5f, 0.5f, 0.5f, 1.f}, 0.5f, 24, 5);
+  const eng::Picture fine = tex::Noise(kSize, {0.5f, 0.5f, 0.5f, 1.f}, 0.5f, 96, 23);
+  // The grain is light and shade, not colour: the three channels of a noise picture averaged.
+  auto grey = [](const eng::Picture& p, int x, int y) {
+    const std::uint8_t* c = p.at(x, y);
+    return (static_cast<float>(c[0]) + c[1] + c[2]) / (3.f * 255.f) - 0.5f;
+  };
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const float shade = 1.f + 0.05f * grey(medium, x, y) + 0.09f * grey(fine, x, y);
+      std::uint8_t* c = out.at(x, y);
+      for (int i = 0; i < 3; ++i)
+        c[i] = static_cast<std::uint8_t>(std::lround(std::clamp(c[i] * shade, 0.f, 255.f)));
+    }
+  return out;
+}
+
 // Made on first use and kept for the run: every shop built shares them.
 const std::shared_ptr<const eng::Picture>& Picture(Look look) {
-  static const auto paint = Keep(tex::Noise(128, {0.97f, 0.97f, 0.97f, 1.f}, 0.035f, 6, 11));
+  static const auto paint = Keep(Plaster());
   static const auto wood =
       Keep(tex::Wood(256, {0.88f, 0.72f, 0.52f, 1.f}, {0.74f, 0.56f, 0.37f, 1.f}, 4, 5));
   static const auto floor =

@@ -24,6 +24,12 @@ Mat4 Camera::projectionMatrix(float aspect) const {
                           farClip);
 }
 
+float Camera::NearCornerDistance(float aspect) const {
+  const float halfH = nearClip * std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float halfW = halfH * (aspect > 0.f ? aspect : 1.f);
+  return std::sqrt(nearClip * nearClip + halfH * halfH + halfW * halfW);
+}
+
 Ray Camera::ScreenPointToRay(Vec2 px, Vec2 screenSize) const {
   const GameObject* g = gameObject();
   const Vec2 size = glm::max(screenSize, Vec2(1.f));

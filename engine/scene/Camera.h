@@ -29,6 +29,10 @@ class Camera : public ComponentT<Camera>, public Listed<Camera> {
 
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
+  // How far the corners of the near plane lie from the camera's position, for a screen of that
+  // aspect (width / height): a view kept at least this far from every surface never cuts into
+  // one.
+  float NearCornerDistance(float aspect) const;
   // The ray from the camera's position through pixel `px` of a screen of `screenSize` pixels.
   Ray ScreenPointToRay(Vec2 px, Vec2 screenSize) const;
   // x, y: pixels from the top-left; z: distance in front of the camera along its forward

@@ -6,6 +6,7 @@
 #include "game/ai/NavMeshUpdate.h"
 #include "game/catalogue/ProductBehaviour.h"
 #include "game/core/GameManager.h"
+#include "game/pointing/TryOutLine.h"
 #include "game/shelves/DataController.h"
 #include "game/shelves/Shelf.h"
 
@@ -27,6 +28,12 @@ bool SamePose(const StandData& d, const eng::Vec3& p, const eng::Quat& q) {
       std::fabs(dp.z) > kPositionSlack)
     return false;
   return 1.f - std::fabs(glm::dot(q, d.rotation)) <= kRotationSlack;
+}
+
+void CollectFrameOutlines(const eng::GameObject& g, std::vector<eng::Link<TryOutLine>>& out) {
+  if (g.GetComponent<Shelf>()) return;
+  for (TryOutLine* t : g.GetComponents<TryOutLine>()) out.push_back(t);
+  for (const auto& ch : g.children()) CollectFrameOutlines(*ch, out);
 }
 
 }  // namespace
@@ -137,6 +144,27 @@ void Rack::Update() {
   unsavedPose_ = false;
   nextPoseSave_ = now + kMovingSaveInterval;
   Save();
+}
+
+void Rack::Awake() {
+  outlines.clear();
+  CollectFrameOutlines(*gameObject(), outlines);
+}
+
+void Rack::OpenOutline(bool isPositive) {
+  for (TryOutLine* o : outlines)
+    if (o) o->OpenOutline(isPositive);
+}
+
+void Rack::CloseOutline() {
+  for (TryOutLine* o : outlines)
+    if (o) o->CloseOutline();
+}
+
+void Rack::CloseOutlineUnlessLookedAt(const Shelf* leaving) {
+  for (const Shelf* s : shelves)
+    if (s && s != leaving && s->isLookedAt()) return;
+  CloseOutline();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "game/catalogue/Catalogue.h"
+#include "game/pointing/Pointing.h"
 
 namespace eng {
 class GameObject;
@@ -16,6 +17,7 @@ namespace game {
 
 class Shelf;
 class ProductBehaviour;
+class TryOutLine;
 
 struct ShelfData {
   std::vector<MyProduct> products;
@@ -48,7 +50,7 @@ struct StandData {
   std::vector<MyProduct>& GetProducts(int id);
 };
 
-class Rack : public eng::ComponentT<Rack> {
+class Rack : public eng::ComponentT<Rack>, public IOutline {
  public:
   static constexpr const char* kTypeName = "Rack";
 
@@ -57,6 +59,9 @@ class Rack : public eng::ComponentT<Rack> {
   std::vector<eng::Link<Shelf>> shelves;
   eng::Link<ProductBehaviour> giveProduct;
   eng::Link<eng::GameObject> ai_StayPoint;
+  // The outline of the rack as a piece of furniture (its frame), collected when it is created:
+  // every outline of its tree but those of its shelves, which light up on their own.
+  std::vector<eng::Link<TryOutLine>> outlines;
 
   bool isEmpty() const;
   Rack* OnLoad(const StandData& record);
@@ -64,6 +69,14 @@ class Rack : public eng::ComponentT<Rack> {
   void Add(ProductBehaviour* _productBehaviour, int id);
   void AddToData();
 
+  // The whole rack lights up: looked at with empty hands (it can be picked up), and later while
+  // it is moved.
+  void OpenOutline(bool isPositive) override;
+  void CloseOutline() override;
+  // Closes the outline unless one of its shelves other than `leaving` is still looked at.
+  void CloseOutlineUnlessLookedAt(const Shelf* leaving);
+
+  void Awake() override;
   void Update() override;
 
  private:

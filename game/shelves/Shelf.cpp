@@ -151,6 +151,7 @@ void Shelf::OnCross(float distance) {
   if (distance > rayDistance) return;
   SelectableObject* held = HeldBox();
   if (held) {
+    if (rack) rack->CloseOutline();  // the shelf's own outline shows where the box goes
     Box* box = held->box;
     if (rack && box && rack->multiFurniture.EqualEnum(box->multiFurniture.furnitureNames)) {
       OpenOutline(true);
@@ -175,7 +176,9 @@ void Shelf::OnCross(float distance) {
     }
     held->OnShelf(this);
   } else if (!Player::Instance()->isHandFul() && !UIManager::Instance()->blockingUI()) {
+    // Empty hands: the rack is what a hold would pick up, so the whole rack lights up.
     Hint("Hold to move the furniture");
+    if (rack) rack->OpenOutline(true);
   }
   StopCoroutine(grace_);
   grace_ = StartCoroutine(CheckOutCross());
@@ -189,6 +192,7 @@ eng::Task Shelf::CheckOutCross() {
 
 void Shelf::OutCross() {
   CloseOutline();
+  if (rack) rack->CloseOutlineUnlessLookedAt(this);
   if (SelectableUI* ui = UIManager::Instance()->selectableUI) ui->CloseDescription();
   if (SelectableObject* held = HeldBox()) held->RemoveShelf(this);
 }

@@ -42,6 +42,9 @@ class Shelf : public eng::ComponentT<Shelf>, public IOnCross, public IOutline {
   // differs from what the shelf holds.
   bool Add(Box* box);
 
+  // Its look has not ended yet (the grace time after the last frame the view met it runs).
+  bool isLookedAt() const { return static_cast<bool>(grace_); }
+
   void OnCross(float distance) override;
   eng::Task CheckOutCross() override;
   void OutCross() override;

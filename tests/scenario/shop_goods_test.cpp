@@ -198,12 +198,16 @@ TEST_F(ShopGoods, HintsAndOutlinesGoAShortWhileAfterLookingAway) {
     const char* target;
     const char* hint;
     bool outlined;
+    const char* rack;  // the whole rack lights up when a hold would pick it up
+    bool rackOutlined;
     double stays, goneBy;  // after looking away
   } looks[] = {
-      // An empty shelf, hands empty: the furniture hint, no outline.
-      {"ShoeWall1/Shelf2", "Hold to move the furniture", false, 0.05, 0.15},
-      // A ticket: its hint and outline stay half a second.
-      {"ShoeWall0/Shelf0/Ticket", "Tap to change the price", true, 0.35, 0.6},
+      // An empty shelf, hands empty: the furniture hint; the rack lights up, not the shelf.
+      {"ShoeWall1/Shelf2", "Hold to move the furniture", false, "ShoeWall1/Model", true, 0.05,
+       0.15},
+      // A ticket: its hint and outline stay half a second; its rack stays dark.
+      {"ShoeWall0/Shelf0/Ticket", "Tap to change the price", true, "ShoeWall0/Model", false, 0.35,
+       0.6},
   };
   for (const auto& l : looks) {
     SCOPED_TRACE(l.target);
@@ -211,13 +215,16 @@ TEST_F(ShopGoods, HintsAndOutlinesGoAShortWhileAfterLookingAway) {
     Step(0.05);
     EXPECT_EQ(Description(), l.hint);
     EXPECT_EQ(Outlined(l.target), l.outlined);
+    EXPECT_EQ(Outlined(l.rack), l.rackOutlined);
     Aim("GarbageBin");
     Step(l.stays);
     EXPECT_EQ(Description(), l.hint);
     EXPECT_EQ(Outlined(l.target), l.outlined);
+    EXPECT_EQ(Outlined(l.rack), l.rackOutlined);
     Step(l.goneBy - l.stays);
     EXPECT_TRUE(Description().is_null());
     EXPECT_FALSE(Outlined(l.target));
+    EXPECT_FALSE(Outlined(l.rack));
   }
 }
 

@@ -60,6 +60,25 @@ TEST_F(CameraTest, ProjectionMatchesScreenPoints) {
   EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * screen.y, s.y, 1e-2f);
 }
 
+// The near plane's corners, unprojected from the projection itself, lie as far from the camera as
+// it says, for wide, square and tall screens.
+TEST_F(CameraTest, NearCornerDistanceIsWhereTheProjectionPutsTheCorners) {
+  head->SetLocalPosition({1, 1.6f, -2});
+  head->SetLocalRotation(eng::EulerDeg(30, -40));
+  cam->nearClip = 0.05f;
+  for (const float fov : {62.f, 110.f})
+    for (const float aspect : {21.f / 9.f, 1.f, 9.f / 19.5f}) {
+      cam->fieldOfView = fov;
+      const eng::Mat4 toWorld = glm::inverse(cam->projectionMatrix(aspect) * cam->viewMatrix());
+      for (const Vec2 corner : {Vec2(1, 1), Vec2(-1, 1), Vec2(1, -1), Vec2(-1, -1)}) {
+        const eng::Vec4 w = toWorld * eng::Vec4(corner, -1.f, 1.f);
+        EXPECT_NEAR(glm::distance(Vec3(w) / w.w, head->position()), cam->NearCornerDistance(aspect),
+                    1e-4f)
+            << fov << " degrees, aspect " << aspect;
+      }
+    }
+}
+
 TEST_F(CameraTest, MainCameraSkipsTheIgnoreCameraLayerOthersDrawIt) {
   const int ignore = world.AddLayer("IgnoreCamera");
   const int shelf = world.AddLayer("Shelf");

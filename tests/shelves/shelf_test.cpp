@@ -23,9 +23,12 @@ class ShelfTest : public shelves_test::ShelfFixture {
     return ShelfOf(0, 0);
   }
   // "+" positive, "-" negative, "" closed: the shelf's own outlines must all agree.
-  std::string Outline(const Shelf& s) const {
+  static std::string Outline(const Shelf& s) { return Outline(s.outlines); }
+  // The same for the rack as a piece of furniture.
+  static std::string Outline(const Rack& r) { return Outline(r.outlines); }
+  static std::string Outline(const std::vector<eng::Link<TryOutLine>>& outlines) {
     std::string seen = "?";
-    for (const TryOutLine* t : s.outlines) {
+    for (const TryOutLine* t : outlines) {
       const std::string mine = !t->outline || !t->outline->enabled()            ? ""
                                : t->outline->color == OutlineSO{}.positiveColor ? "+"
                                                                                 : "-";
@@ -129,6 +132,7 @@ TEST_F(ShelfTest, LookHintsFollowWhatIsHeld) {
     std::string hint;
     std::string outline;
     bool canPlace;
+    std::string rackOutline = "";  // the whole rack: lit only when a hold would pick it up
   };
   const MyProduct sock = ProductRecord(1, "Sock_Blue");
   const std::vector<Case> cases{
@@ -194,7 +198,17 @@ TEST_F(ShelfTest, LookHintsFollowWhatIsHeld) {
        "-",
        false},
       {"box with no kinds", {}, kSock, 2, {}, true, true, "Wrong furniture", "-", false},
-      {"hands empty", {sock}, nullptr, 0, {}, true, true, "Hold to move the furniture", "", false},
+      {"hands empty",
+       {sock},
+       nullptr,
+       0,
+       {},
+       true,
+       true,
+       "Hold to move the furniture",
+       "",
+       false,
+       "+"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -209,6 +223,7 @@ TEST_F(ShelfTest, LookHintsFollowWhatIsHeld) {
     shelf->OnCross(2.f);
     EXPECT_EQ(Hint(), c.hint);
     EXPECT_EQ(Outline(*shelf), c.outline);
+    EXPECT_EQ(Outline(*shelf->rack), c.rackOutline);
     EXPECT_EQ(gm->info.doing == kDoingCanPlace, c.canPlace);
     if (held) {
       EXPECT_EQ(held->shelf, shelf);
@@ -224,6 +239,7 @@ TEST_F(ShelfTest, NoReactionBeyondReachOrBehindThePricePanel) {
   shelf->OnCross(1.f);
   EXPECT_EQ(Hint(), "");
   EXPECT_EQ(Outline(*shelf), "");
+  EXPECT_EQ(Outline(*shelf->rack), "");
   // Holding a box, the panel does not matter: the box's hints still show.
   HoldBox(kSock, 1, {FurnitureName::sock});
   shelf->OnCross(1.f);
@@ -247,6 +263,26 @@ TEST_F(ShelfTest, OutlineAndHintGoShortlyAfterLookingAway) {
   EXPECT_EQ(Hint(), "");
   EXPECT_EQ(Outline(*shelf), "");
   EXPECT_EQ(held->shelf, nullptr);
+}
+
+// Looked at with empty hands, the whole rack lights up; the look moving from one of its shelves
+// to the next must not let it go dark for a frame, and it goes once the look leaves the rack.
+TEST_F(ShelfTest, TheRackStaysLitWhileTheLookMovesAlongItsShelves) {
+  Shelf* low = Stand();
+  Rack* rack = low->rack;
+  Shelf* high = rack->shelves.at(1);
+  ASSERT_FALSE(rack->outlines.empty());
+  for (const TryOutLine* t : rack->outlines)
+    EXPECT_EQ(t->gameObject()->GetComponentInParent<Shelf>(), nullptr) << "a shelf's own outline";
+  for (int f = 0; f < 60; ++f) {
+    (f < 20 ? low : high)->OnCross(1.f);
+    world->Frame(1.f / 60);
+    ASSERT_EQ(Outline(*rack), "+") << "frame " << f;
+  }
+  EXPECT_EQ(Outline(*low), "") << "a shelf's own outline is for a box in hand";
+  world->Step(0.15);
+  EXPECT_EQ(Outline(*rack), "");
+  EXPECT_EQ(Hint(), "");
 }
 
 TEST_F(ShelfTest, ShelfOutlinesLeaveTicketAndProductsOut) {
