@@ -13,6 +13,7 @@
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
+#include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
@@ -146,8 +147,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
   BuildPricePanel(hud, config.priceEnergy);
-  BuildAimPoint(hud,
-                {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel")});
+  // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
+  // aim at either.
+  auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
+  BuildAimPoint(hud, {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel"),
+                      houseAd ? houseAd->gameObject() : nullptr});
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;
