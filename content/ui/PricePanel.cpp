@@ -214,11 +214,12 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
                         .size = {460, 130},
                         .pivot = {0.f, 0.5f}}),
         {.name = "PriceFlashLabel",
-         .text = "+100 to the\nmaximum",
+         .text = "+100 to the maximum",
          .fontSize = 54,
          .color = pal::White(),
          .bold = true,
-         .align = TextAlign::Left});
+         .align = TextAlign::Left})
+      ->wrap = true;  // two lines
   auto* flash = flashObj->AddComponent<w::Button>();
 
   auto* energyBack = Panel(card, {.name = "PriceEnergyPill",

@@ -4,6 +4,7 @@
 // out. Headless layout tests use it to check that texts fit their boxes.
 #include <stb_truetype.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
@@ -20,28 +21,60 @@ class TextMeasure {
   }
   bool ok() const { return ok_; }
 
-  // The width in pixels of the widest line of `text` (lines split at '\n').
+  struct Block {
+    float width = 0;  // of the widest line, pixels
+    int lines = 1;
+  };
+  // `text` laid out at `px` (lines split at '\n'; with `wrapWidth` > 0 also between words, as
+  // the painter wraps a text that asks for it).
+  Block Layout(const std::string& text, float px, bool bold, float wrapWidth = 0) const {
+    Block b;
+    b.lines = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+      std::size_t nl = text.find('\n', start);
+      if (nl == std::string::npos) nl = text.size();
+      const std::string line = text.substr(start, nl - start);
+      if (wrapWidth <= 0) {
+        b.width = std::max(b.width, Width(line, px, bold));
+        ++b.lines;
+      } else {
+        // Greedy: as many words as fit, at least one.
+        std::string row;
+        std::size_t w = 0;
+        while (w <= line.size()) {
+          std::size_t sp = line.find(' ', w);
+          if (sp == std::string::npos) sp = line.size();
+          const std::string word = line.substr(w, sp - w);
+          const std::string wider = row.empty() ? word : row + " " + word;
+          if (!row.empty() && Width(wider, px, bold) > wrapWidth) {
+            b.width = std::max(b.width, Width(row, px, bold));
+            ++b.lines;
+            row = word;
+          } else {
+            row = wider;
+          }
+          w = sp + 1;
+        }
+        b.width = std::max(b.width, Width(row, px, bold));
+        ++b.lines;
+      }
+      start = nl + 1;
+    }
+    return b;
+  }
+
+  // The width in pixels of one line of `text`.
   float Width(const std::string& text, float px, bool bold) const {
     const Font& f = bold ? bold_ : regular_;
     const float scale = stbtt_ScaleForPixelHeight(&f.info, px);
-    float widest = 0, line = 0;
+    float width = 0;
     for (std::size_t i = 0; i < text.size();) {
-      const std::uint32_t cp = Next(text, i);
-      if (cp == '\n') {
-        line = 0;
-        continue;
-      }
       int advance = 0, bearing = 0;
-      stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(cp), &advance, &bearing);
-      line += static_cast<float>(advance) * scale;
-      if (line > widest) widest = line;
+      stbtt_GetCodepointHMetrics(&f.info, static_cast<int>(Next(text, i)), &advance, &bearing);
+      width += static_cast<float>(advance) * scale;
     }
-    return widest;
-  }
-  static int Lines(const std::string& text) {
-    int n = 1;
-    for (char c : text) n += c == '\n';
-    return n;
+    return width;
   }
 
  private:

@@ -117,9 +117,9 @@ class CanvasCheck {
     const float px = t.fontSize * scale_;
     EXPECT_GE(px, kMinTextPx - 0.01f)
         << path << " \"" << t.text << "\" is drawn at " << px << " px";
-    const int lines = testing_support::TextMeasure::Lines(t.text);
-    const float width = fonts_.Width(t.text, px, t.bold);
-    const float height = px * 1.12f * static_cast<float>(lines - 1) + px;
+    const auto block = fonts_.Layout(t.text, px, t.bold, t.wrap ? box.w : 0.f);
+    const float width = block.width;
+    const float height = px * 1.12f * static_cast<float>(block.lines - 1) + px;
     EXPECT_LE(width, box.w + 1.f) << path << " \"" << t.text << "\" is " << width
                                   << " px wide in a box of " << box.w;
     EXPECT_LE(height, box.h + 1.f)
