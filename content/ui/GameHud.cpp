@@ -62,8 +62,8 @@ constexpr float kFirstRow = 200;
 constexpr int kSettingsRows = 6;
 // Rows hang from the top of the card by their centre.
 constexpr float RowY(int i) { return kFirstRow + kRowPitch * (static_cast<float>(i) + 0.5f); }
-constexpr eng::Vec2 kSettingsCard{1400,
-                                  kFirstRow + kSettingsRows* kRowPitch + 30 + kTouchSize + 60};
+constexpr float kSettingsHeight = kFirstRow + kRowPitch * kSettingsRows + 30 + kTouchSize + 60;
+constexpr eng::Vec2 kSettingsCard{1400, kSettingsHeight};
 
 // One row of the settings card: a label on the left, an ON/OFF toggle on the right.
 struct SwitchRowParams {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -155,6 +156,7 @@ struct Size {
 };
 
 std::string Name(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+void PrintTo(const Size& s, std::ostream* os) { *os << Name(s); }
 
 // 16:9 from the smallest window up, the edges of every step of the scale table, 4:3 and 16:10,
 // long phones in landscape, ultra-wide monitors, and phones held upright.
