@@ -46,7 +46,9 @@ class TextMeasure {
           std::size_t sp = line.find(' ', w);
           if (sp == std::string::npos) sp = line.size();
           const std::string word = line.substr(w, sp - w);
-          const std::string wider = row.empty() ? word : row + " " + word;
+          std::string wider = row;
+          if (!wider.empty()) wider += ' ';
+          wider += word;
           if (!row.empty() && Width(wider, px, bold) > wrapWidth) {
             b.width = std::max(b.width, Width(row, px, bold));
             ++b.lines;
