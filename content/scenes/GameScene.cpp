@@ -11,6 +11,7 @@
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/ui/WrapRow.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
@@ -27,9 +28,10 @@ namespace pal = content::palette;
 
 namespace {
 
-// The top bar's left group, in one row at every screen: money, energy, then the level badge,
-// 40 units apart. With the two round buttons on the right it needs 2060 units, and the
-// narrowest canvas (a screen 1485 pixels wide) has 2120.
+// The top bar's left group: money, energy, then the level badge, 40 units apart, in one row
+// where the screen has room for it beside the round buttons on the right (2060 units; the
+// narrowest canvas a landscape screen gives, 1485 pixels wide at scale 0.7, has 2120), else in
+// two or more rows, with the hint line under the last.
 constexpr float kPillWidth = 520;
 constexpr float kBadgeWidth = 460;
 constexpr float kTopBarGap = 40;
@@ -148,6 +150,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
+  auto* row = top->AddComponent<eng::ui::WrapRow>();
+  row->margin = kTopBarMargin;
+  row->gap = kTopBarGap;
+  row->reserveRight = 2 * kTouchSize + 40 + kTopBarGap;  // settings and pause
+  row->below = {controls.hintLine};
   BuildPricePanel(hud, config.priceEnergy);
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();

@@ -151,6 +151,7 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
                                   .color = pal::HudBack(),
                                   .radius = 65});
   line->raycastTarget = false;
+  parts.hintLine = line->gameObject()->GetComponent<eng::ui::RectTransform>();
   panel->description.parent = line->gameObject();
   panel->description.description =
       Label(line->gameObject(),

@@ -151,21 +151,53 @@ void ExpectNoOverlaps(const std::vector<Element>& els) {
     }
 }
 
+// The screen the game starts on, and the one its window is resized to afterwards (0: none).
+// The canvas scale stays the one chosen at the start.
 struct Size {
   int w, h;
+  int resizedW = 0, resizedH = 0;
 };
 
-std::string Name(const Size& s) { return std::to_string(s.w) + "x" + std::to_string(s.h); }
+std::string Name(const Size& s) {
+  std::string n = std::to_string(s.w) + "x" + std::to_string(s.h);
+  if (s.resizedW > 0) n += "_then_" + std::to_string(s.resizedW) + "x" + std::to_string(s.resizedH);
+  return n;
+}
 void PrintTo(const Size& s, std::ostream* os) { *os << Name(s); }
 
 // 16:9 from the smallest window up, the edges of every step of the scale table, 4:3 and 16:10,
 // long phones in landscape, ultra-wide monitors, and phones held upright.
 const Size kSizes[] = {
-    {800, 450},   {960, 540},   {1000, 562},  {1001, 563},  {1024, 768},  {1280, 720},
-    {1280, 800},  {1366, 768},  {1400, 787},  {1401, 788},  {1440, 1080}, {1484, 835},
-    {1485, 835},  {1600, 720},  {1600, 900},  {1800, 1012}, {1801, 1013}, {1920, 1080},
-    {2340, 1080}, {2560, 1080}, {2560, 1440}, {3440, 1440}, {3840, 2160}, {720, 1280},
-    {1080, 2340}, {1080, 1920},
+    {800, 450},
+    {960, 540},
+    {1000, 562},
+    {1001, 563},
+    {1024, 768},
+    {1280, 720},
+    {1280, 800},
+    {1366, 768},
+    {1400, 787},
+    {1401, 788},
+    {1440, 1080},
+    {1484, 835},
+    {1485, 835},
+    {1600, 720},
+    {1600, 900},
+    {1800, 1012},
+    {1801, 1013},
+    {1920, 1080},
+    {2340, 1080},
+    {2560, 1080},
+    {2560, 1440},
+    {3440, 1440},
+    {3840, 2160},
+    {720, 1280},
+    {1080, 2340},
+    {1080, 1920},
+    // A desktop window turned upright after the start, and back: the top bar takes two rows.
+    {1280, 720, 720, 1280},
+    {1920, 1080, 1080, 1920},
+    {720, 1280, 1280, 720},
 };
 
 class ScreenSizes : public ::testing::TestWithParam<Size> {
@@ -181,6 +213,16 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     std::string error;
     ASSERT_TRUE(game->Init(o, &error)) << error;
     game->Step(4);  // past the loading screen
+    if (GetParam().resizedW > 0) {
+      eng::InputEvent e;
+      e.type = eng::InputEventType::Resize;
+      e.width = GetParam().resizedW;
+      e.height = GetParam().resizedH;
+      game->world().screenWidth = e.width;
+      game->world().screenHeight = e.height;
+      game->ui().HandleEvent(e);
+      game->Step(0.1);
+    }
     ui = game::UIManager::Instance();
     ASSERT_NE(ui, nullptr);
     // Wide values in every text that changes.
