@@ -19,6 +19,7 @@
 #include "game/catalogue/Product.h"
 #include "game/core/UIManager.h"
 #include "game/shelves/EnterPrices.h"
+#include "game/ui/SceneControl.h"
 #include "game/ui/SelectableUI.h"
 #include "support/TempDir.h"
 #include "support/TextMeasure.h"
@@ -228,6 +229,8 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     // Wide values in every text that changes.
     ui->moneyController.AddMoneyTotal(99999.99f - ui->moneyController.getTotalMoney());
     ui->energyController.AddMoneyTotal(999.f - ui->energyController.getTotalMoney());
+    ASSERT_NE(ui->sceneControl, nullptr);
+    for (eng::ui::Text* t : ui->sceneControl->levelText) t->text = "Level 99";
   }
 
   Vec2 screen() const { return game->ui().screenSize(); }
