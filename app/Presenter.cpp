@@ -139,7 +139,7 @@ void Presenter::DrawFrameTime() {
     readoutFrames_ = 0;
   }
   const float px = std::clamp(
-      std::round(0.024f * static_cast<float>(std::min(window_->width(), window_->height()))), 13.f,
+      std::round(0.024f * static_cast<float>(std::min(window_->width(), window_->height()))), 14.f,
       28.f);
   painter_->DrawCornerNote(readout_, px, app_.ui());
 }

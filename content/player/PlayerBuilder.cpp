@@ -17,6 +17,8 @@ eng::GameObject* BuildPlayer(eng::World& world, eng::Vec3 feet, float yawDegrees
   eng::GameObject* cam = world.CreateObject("Main Camera");
   auto* camera = cam->AddComponent<eng::Camera>();
   camera->fieldOfView = 62.f;
+  // A portrait window shows the shop as wide as a 4:3 screen does, taller, not a slice of it.
+  camera->keepWidthBelowAspect = 4.f / 3.f;
   camera->nearClip = kNearClip;
   camera->farClip = 150.f;
   auto* brain = cam->AddComponent<eng::CameraBrain>();

@@ -13,6 +13,7 @@
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/ui/WrapRow.h"
 #include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
@@ -31,6 +32,14 @@ namespace pal = content::palette;
 
 namespace {
 
+// The top bar's left group: money, energy, then the level badge, 40 units apart, in one row
+// where the screen has room for it beside the round buttons on the right (2060 units; the
+// narrowest canvas a landscape screen gives, 1485 pixels wide at scale 0.7, has 2120), else in
+// two or more rows, with the hint line under the last.
+constexpr float kPillWidth = 520;
+constexpr float kBadgeWidth = 460;
+constexpr float kTopBarGap = 40;
+
 // A rounded pill with an icon on the left and a value text, for the top bar.
 struct WalletPillParams {
   std::string name{};
@@ -43,26 +52,26 @@ eng::ui::Text* WalletPill(GameObject* parent, const WalletPillParams& p) {
   auto* back = Panel(parent, {.name = p.name,
                               .anchor = {0.f, 0.f},
                               .position = p.position,
-                              .size = {560, 130},
+                              .size = {kPillWidth, kTouchSize},
                               .pivot = {0.f, 0.f},
                               .color = pal::HudBack(),
-                              .radius = 65});
+                              .radius = kTouchSize / 2});
   GameObject* pill = back->gameObject();
   Panel(pill, {.name = p.name + "Accent",
                .anchor = {0.f, 0.5f},
-               .position = {65, 0},
+               .position = {75, 0},
                .size = {118, 118},
                .color = p.accent,
                .radius = 59});
   Icon(pill, {.name = p.name + "Icon",
               .anchor = {0.f, 0.5f},
-              .position = {65, 0},
+              .position = {75, 0},
               .size = {104, 104},
               .sprite = p.sprite});
   GameObject* row = Node(pill, {.name = p.name + "Value",
                                 .anchor = {0.f, 0.5f},
                                 .position = {150, 0},
-                                .size = {380, 110},
+                                .size = {kPillWidth - 180, 110},
                                 .pivot = {0.f, 0.5f}});
   return Label(row, {.name = p.name + "Text",
                      .text = "0",
@@ -104,27 +113,30 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   }
 
   GameObject* hud = MakeCanvas(world, "HUD", 10);
-  GameObject* top =
-      Node(hud, {.name = "TopBar", .anchor = {0.5f, 0.f}, .size = {0, 210}, .pivot = {0.5f, 0.f}});
+  GameObject* top = Node(
+      hud,
+      {.name = "TopBar", .anchor = {0.5f, 0.f}, .size = {0, kTopBarBottom}, .pivot = {0.5f, 0.f}});
   top->GetComponent<eng::ui::RectTransform>()->anchorMin = {0.f, 0.f};
   top->GetComponent<eng::ui::RectTransform>()->anchorMax = {1.f, 0.f};
 
   auto* money = WalletPill(top, {.name = "Money",
-                                 .position = {50, 50},
+                                 .position = {kTopBarMargin, kTopBarMargin},
                                  .sprite = "coin",
                                  .accent = eng::ui::Color::Hex(0xF6C445, 0.25f)});
-  auto* energy = WalletPill(top, {.name = "Energy",
-                                  .position = {650, 50},
-                                  .sprite = "energy",
-                                  .accent = eng::ui::Color::Hex(0x3FB8AF, 0.25f)});
+  auto* energy =
+      WalletPill(top, {.name = "Energy",
+                       .position = {kTopBarMargin + kPillWidth + kTopBarGap, kTopBarMargin},
+                       .sprite = "energy",
+                       .accent = eng::ui::Color::Hex(0x3FB8AF, 0.25f)});
 
-  auto* levelBack = Panel(top, {.name = "LevelBadge",
-                                .anchor = {0.5f, 0.f},
-                                .position = {0, 50},
-                                .size = {460, 130},
-                                .pivot = {0.5f, 0.f},
-                                .color = pal::HudBack(),
-                                .radius = 65});
+  auto* levelBack =
+      Panel(top, {.name = "LevelBadge",
+                  .anchor = {0.f, 0.f},
+                  .position = {kTopBarMargin + 2 * (kPillWidth + kTopBarGap), kTopBarMargin},
+                  .size = {kBadgeWidth, kTouchSize},
+                  .pivot = {0.f, 0.f},
+                  .color = pal::HudBack(),
+                  .radius = kTouchSize / 2});
   Icon(levelBack->gameObject(), {.name = "LevelIcon",
                                  .anchor = {0.f, 0.5f},
                                  .position = {75, 0},
@@ -133,11 +145,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   GameObject* levelRow = Node(levelBack->gameObject(), {.name = "LevelRow",
                                                         .anchor = {0.f, 0.5f},
                                                         .position = {140, 0},
-                                                        .size = {300, 110},
+                                                        .size = {kBadgeWidth - 170, 110},
                                                         .pivot = {0.f, 0.5f}});
   auto* levelText = Label(levelRow, {.name = "LevelText",
                                      .text = "Level",
-                                     .fontSize = 64,
+                                     .fontSize = 60,
                                      .color = pal::Cream(),
                                      .bold = true,
                                      .align = eng::ui::TextAlign::Left});
@@ -146,6 +158,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
+  auto* row = top->AddComponent<eng::ui::WrapRow>();
+  row->margin = kTopBarMargin;
+  row->gap = kTopBarGap;
+  row->reserveRight = 2 * kTouchSize + 40 + kTopBarGap;  // settings and pause
+  row->below = {controls.hintLine};
   BuildPricePanel(hud, config.priceEnergy);
   // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
   // aim at either.

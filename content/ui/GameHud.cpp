@@ -32,10 +32,11 @@ eng::ui::Joystick* Stick(GameObject* hud, const std::string& name, eng::Vec2 anc
   return stick;
 }
 
-// A dark card in the middle of a full-screen dimmer.
+// A dark card in the middle of a full-screen dimmer, on a canvas of its own that shrinks the
+// card where the screen is too small for it.
 GameObject* Modal(GameObject* hud, const std::string& name, eng::Vec2 size,
                   const std::string& title) {
-  GameObject* dim = Fill(hud, name);
+  GameObject* dim = PanelCanvas(hud, name, kPanelOrder, size);
   dim->AddComponent<eng::ui::Image>()->color = Color::Hex(0x0B1219, 0.55f);
   auto* card =
       Panel(dim, {.name = name + "Card", .size = size, .color = pal::Navy(), .radius = 60});
@@ -44,12 +45,25 @@ GameObject* Modal(GameObject* hud, const std::string& name, eng::Vec2 size,
   Label(
       Node(c, {.name = name + "TitleRow",
                .anchor = {0.5f, 0.f},
-               .position = {0, 110},
-               .size = {size.x, 140}}),
+               .position = {0, 40},
+               .size = {size.x - 160, 140},
+               .pivot = {0.5f, 0.f}}),
       {.name = name + "Title", .text = title, .fontSize = 96, .color = pal::Cream(), .bold = true});
   dim->SetActive(false);
   return c;
 }
+
+// The settings card: a title, six rows of a touch size with a small gap, and the close button.
+// 1400 units tall, so that it fits a screen 800x450 at its own scale (1500 units tall).
+constexpr eng::Vec2 kRowSize{1100, kTouchSize};
+constexpr eng::Vec2 kToggleSize{280, kTouchSize};
+constexpr float kRowPitch = kTouchSize + 10;
+constexpr float kFirstRow = 200;
+constexpr int kSettingsRows = 6;
+// Rows hang from the top of the card by their centre.
+constexpr float RowY(int i) { return kFirstRow + kRowPitch * (static_cast<float>(i) + 0.5f); }
+constexpr float kSettingsHeight = kFirstRow + kRowPitch * kSettingsRows + 30 + kTouchSize + 60;
+constexpr eng::Vec2 kSettingsCard{1400, kSettingsHeight};
 
 // One row of the settings card: a label on the left, an ON/OFF toggle on the right.
 struct SwitchRowParams {
@@ -65,11 +79,10 @@ template <class S>
 S* SwitchRow(GameObject* owner, GameObject* card, const SwitchRowParams& p) {
   const std::string& name = p.name;
   GameObject* row = Node(
-      card,
-      {.name = name + "Row", .anchor = {0.5f, 0.f}, .position = {0, p.y}, .size = {1100, 130}});
+      card, {.name = name + "Row", .anchor = {0.5f, 0.f}, .position = {0, p.y}, .size = kRowSize});
   Label(Node(row, {.name = name + "LabelRow",
                    .anchor = {0.f, 0.5f},
-                   .size = {700, 130},
+                   .size = {kRowSize.x - kToggleSize.x - 40, kRowSize.y},
                    .pivot = {0.f, 0.5f}}),
         {.name = name + "Label",
          .text = p.label,
@@ -78,18 +91,22 @@ S* SwitchRow(GameObject* owner, GameObject* card, const SwitchRowParams& p) {
          .align = eng::ui::TextAlign::Left});
   auto* toggle = Panel(row, {.name = name + "Toggle",
                              .anchor = {1.f, 0.5f},
-                             .size = {280, 110},
+                             .size = kToggleSize,
                              .pivot = {1.f, 0.5f},
                              .color = Color::Hex(0x000000, 0.0f),
-                             .radius = 55});
+                             .radius = kToggleSize.y / 2});
   GameObject* t = toggle->gameObject();
-  auto* onBack =
-      Panel(t, {.name = name + "On", .size = {280, 110}, .color = pal::Teal(), .radius = 55});
+  auto* onBack = Panel(t, {.name = name + "On",
+                           .size = kToggleSize,
+                           .color = pal::Teal(),
+                           .radius = kToggleSize.y / 2});
   Label(
       onBack->gameObject(),
       {.name = name + "OnText", .text = "ON", .fontSize = 56, .color = pal::White(), .bold = true});
-  auto* offBack = Panel(
-      t, {.name = name + "Off", .size = {280, 110}, .color = Color::Hex(0x5B6B7B), .radius = 55});
+  auto* offBack = Panel(t, {.name = name + "Off",
+                            .size = kToggleSize,
+                            .color = Color::Hex(0x5B6B7B),
+                            .radius = kToggleSize.y / 2});
   Label(offBack->gameObject(), {.name = name + "OffText",
                                 .text = "OFF",
                                 .fontSize = 56,
@@ -115,23 +132,26 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   // Sticks: walking on the left thumb, looking on the right.
   GameObject* sticks = Fill(hud, "Sticks");
   auto* controller = sticks->AddComponent<game::JoystickController>();
-  controller->move = Stick(sticks, "MoveStick", {0.f, 1.f}, {360, -340});
-  controller->turn = Stick(sticks, "TurnStick", {1.f, 1.f}, {-360, -340});
+  controller->move = Stick(sticks, "MoveStick", {0.f, 1.f}, {360, -360});
+  controller->turn = Stick(sticks, "TurnStick", {1.f, 1.f}, {-360, -360});
   parts.sticks = controller;
   auto* desktop = sticks->AddComponent<game::DesktopSticks>();
   desktop->move = controller->move;
   desktop->turn = controller->turn;
 
-  // The description line, above the sticks' reach.
+  // The description line, under the top bar: well away from the screen's centre, where the
+  // player aims, and from the shelf and ticket just below it.
   GameObject* selectable = Fill(hud, "SelectablePanel");
   auto* panel = selectable->AddComponent<game::SelectableUI>();
   auto* line = Panel(selectable, {.name = "DescriptionLine",
-                                  .anchor = {0.5f, 1.f},
-                                  .position = {0, -620},
+                                  .anchor = {0.5f, 0.f},
+                                  .position = {0, kTopBarBottom + 30},
                                   .size = {1500, 130},
+                                  .pivot = {0.5f, 0.f},
                                   .color = pal::HudBack(),
                                   .radius = 65});
   line->raycastTarget = false;
+  parts.hintLine = line->gameObject()->GetComponent<eng::ui::RectTransform>();
   panel->description.parent = line->gameObject();
   panel->description.description =
       Label(line->gameObject(),
@@ -143,28 +163,33 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   // Pause and settings, top right.
   auto* pauseButton = IconButton(hud, {.name = "PauseButton",
                                        .anchor = {1.f, 0.f},
-                                       .position = {-50, 50},
-                                       .size = 130,
+                                       .position = {-kTopBarMargin, kTopBarMargin},
+                                       .size = kTouchSize,
                                        .pivot = {1.f, 0.f},
                                        .sprite = "pause"});
-  auto* settingsButton = IconButton(hud, {.name = "SettingsButton",
-                                          .anchor = {1.f, 0.f},
-                                          .position = {-210, 50},
-                                          .size = 130,
-                                          .pivot = {1.f, 0.f},
-                                          .sprite = "gear"});
+  auto* settingsButton =
+      IconButton(hud, {.name = "SettingsButton",
+                       .anchor = {1.f, 0.f},
+                       .position = {-(kTopBarMargin + kTouchSize + 40), kTopBarMargin},
+                       .size = kTouchSize,
+                       .pivot = {1.f, 0.f},
+                       .sprite = "gear"});
 
-  GameObject* pauseCard = Modal(hud, "PausePanel", {1100, 760}, "Paused");
+  GameObject* pauseCard = Modal(hud, "PausePanel", {1100, 720}, "Paused");
   GameObject* pausePanel = pauseCard->parent();
   auto* resume = TextButton(pauseCard, {.name = "ResumeButton",
-                                        .position = {0, 20},
-                                        .size = {640, 150},
+                                        .anchor = {0.5f, 0.f},
+                                        .position = {0, 260},
+                                        .size = {640, kTouchSize},
+                                        .pivot = {0.5f, 0.f},
                                         .label = "Resume",
                                         .color = pal::Orange(),
                                         .fontSize = 72});
   auto* pauseSettings = TextButton(pauseCard, {.name = "PauseSettingsButton",
-                                               .position = {0, 210},
-                                               .size = {640, 150},
+                                               .anchor = {0.5f, 0.f},
+                                               .position = {0, 260 + kTouchSize + 60},
+                                               .size = {640, kTouchSize},
+                                               .pivot = {0.5f, 0.f},
                                                .label = "Settings",
                                                .color = pal::NavyLight(),
                                                .fontSize = 64});
@@ -177,41 +202,42 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
     ui->Resume();
   });
 
-  GameObject* settingsCard = Modal(hud, "SettingsPanel", {1400, 1310}, "Settings");
+  GameObject* settingsCard = Modal(hud, "SettingsPanel", kSettingsCard, "Settings");
   GameObject* settingsPanel = settingsCard->parent();
   auto* settings = hud->AddComponent<game::Settings>();
   settings->panel = settingsPanel;
   auto* audio = world.service<eng::AudioSystem>();
   auto* music = SwitchRow<game::AudioSourceSwitch>(
       hud, settingsCard,
-      {.name = "Music", .label = "Music", .y = 260, .key = game::DataNames::music});
+      {.name = "Music", .label = "Music", .y = RowY(0), .key = game::DataNames::music});
   music->audioMixer = audio ? audio->mixer(eng::AudioSystem::kMusicMixer) : nullptr;
   auto* sound = SwitchRow<game::AudioSourceSwitch>(
       hud, settingsCard,
-      {.name = "Sound", .label = "Sound effects", .y = 410, .key = game::DataNames::sound});
+      {.name = "Sound", .label = "Sound effects", .y = RowY(1), .key = game::DataNames::sound});
   sound->audioMixer = audio ? audio->mixer(eng::AudioSystem::kEffectsMixer) : nullptr;
   SwitchRow<game::FpsSwitch>(
       hud, settingsCard,
-      {.name = "Fps", .label = "60 frames per second", .y = 560, .key = game::DataNames::fps});
+      {.name = "Fps", .label = "60 frames per second", .y = RowY(2), .key = game::DataNames::fps});
   SwitchRow<game::ShadowSwitch>(
       hud, settingsCard,
-      {.name = "Shadow", .label = "Shadows", .y = 710, .key = game::DataNames::shadow});
+      {.name = "Shadow", .label = "Shadows", .y = RowY(3), .key = game::DataNames::shadow});
 
   GameObject* sensRow = Node(
       settingsCard,
-      {.name = "SensivityRow", .anchor = {0.5f, 0.f}, .position = {0, 860}, .size = {1100, 130}});
+      {.name = "SensivityRow", .anchor = {0.5f, 0.f}, .position = {0, RowY(4)}, .size = kRowSize});
   Label(Node(sensRow, {.name = "SensivityLabelRow",
                        .anchor = {0.f, 0.5f},
-                       .size = {500, 130},
+                       .size = {500, kRowSize.y},
                        .pivot = {0.f, 0.5f}}),
         {.name = "SensivityLabel",
          .text = "Look speed",
          .fontSize = 64,
          .color = pal::Cream(),
          .align = eng::ui::TextAlign::Left});
-  GameObject* sliderObj = Node(
-      sensRow,
-      {.name = "SensivitySlider", .anchor = {1.f, 0.5f}, .size = {560, 70}, .pivot = {1.f, 0.5f}});
+  GameObject* sliderObj = Node(sensRow, {.name = "SensivitySlider",
+                                         .anchor = {1.f, 0.5f},
+                                         .size = {560, kTouchSize},
+                                         .pivot = {1.f, 0.5f}});
   sliderObj->AddComponent<eng::ui::Image>()->color = Color::Hex(0x000000, 0.0f);
   auto* slider = sliderObj->AddComponent<eng::ui::Slider>();
   slider->minValue = 30;
@@ -221,12 +247,13 @@ HudParts BuildGameControls(eng::World& world, GameObject* hud) {
   sens->slider = slider;
   SwitchRow<game::FrameTimeSwitch>(
       hud, settingsCard,
-      {.name = "ShowFps", .label = "Frame time", .y = 1010, .key = game::DataNames::showFps});
+      {.name = "ShowFps", .label = "Frame time", .y = RowY(5), .key = game::DataNames::showFps});
 
   auto* close = TextButton(settingsCard, {.name = "SettingsCloseButton",
                                           .anchor = {0.5f, 1.f},
-                                          .position = {0, -110},
-                                          .size = {520, 140},
+                                          .position = {0, -60},
+                                          .size = {520, kTouchSize},
+                                          .pivot = {0.5f, 1.f},
                                           .label = "Done",
                                           .color = pal::Orange(),
                                           .fontSize = 64});

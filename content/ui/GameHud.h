@@ -5,6 +5,10 @@ class World;
 class GameObject;
 }  // namespace eng
 
+namespace eng::ui {
+class RectTransform;
+}  // namespace eng::ui
+
 namespace game {
 class JoystickController;
 class SelectableUI;
@@ -16,6 +20,8 @@ struct HudParts {
   eng::GameObject* canvas = nullptr;
   game::JoystickController* sticks = nullptr;
   game::SelectableUI* selectable = nullptr;
+  // The description line's place, for the scene to hang it under the top bar.
+  eng::ui::RectTransform* hintLine = nullptr;
 };
 
 // The controls over the 3D view: the two sticks, the description line, the pause and settings

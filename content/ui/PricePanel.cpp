@@ -16,7 +16,8 @@ using eng::ui::TextAlign;
 
 namespace {
 
-constexpr Vec2 kCard{2000, 1240};  // fits the 1350 units of height a wide phone leaves
+// On a canvas of its own that shrinks it where the screen is smaller than the card.
+constexpr Vec2 kCard{2000, 1300};
 constexpr float kRowWidth = 1240;
 
 // A label on the left and an amount on the right, `y` down the parent; `textName` names the
@@ -71,7 +72,7 @@ w::Button* StepButton(GameObject* parent, const std::string& name, const std::st
                       Vec2 anchor) {
   auto* b = TextButton(parent, {.name = name,
                                 .anchor = anchor,
-                                .size = {150, 150},
+                                .size = {kTouchSize, kTouchSize},
                                 .pivot = anchor,
                                 .color = pal::NavyLight(),
                                 .fontSize = 64});
@@ -83,7 +84,7 @@ w::Button* StepButton(GameObject* parent, const std::string& name, const std::st
 
 game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers& energy) {
   // The dimmer takes every touch, so nothing behind the panel reacts while it is open.
-  GameObject* root = Fill(hud, "PricePanel");
+  GameObject* root = PanelCanvas(hud, "PricePanel", kPricePanelOrder, kCard);
   root->AddComponent<w::Image>()->color = Color::Hex(0x0B1219, 0.6f);
   auto* panel = root->AddComponent<game::EnterPrices>();
   panel->energyTiers = energy;
@@ -94,8 +95,9 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
   GameObject* card = cardImg->gameObject();
   Label(Node(card, {.name = "PriceTitleRow",
                     .anchor = {0.5f, 0.f},
-                    .position = {0, 105},
-                    .size = {1200, 140}}),
+                    .position = {0, 40},
+                    .size = {1200, 140},
+                    .pivot = {0.5f, 0.f}}),
         {.name = "PriceTitle",
          .text = "Set the price",
          .fontSize = 88,
@@ -103,16 +105,16 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
          .bold = true});
   auto* close = IconButton(card, {.name = "PriceCloseButton",
                                   .anchor = {1.f, 0.f},
-                                  .position = {-50, 45},
-                                  .size = 130,
+                                  .position = {-40, 40},
+                                  .size = kTouchSize,
                                   .pivot = {1.f, 0.f},
                                   .sprite = "cross"});
 
   // The product's picture on a lighter tile.
   auto* frame = Panel(card, {.name = "PricePictureFrame",
                              .anchor = {0.f, 0.f},
-                             .position = {80, 200},
-                             .size = {540, 540},
+                             .position = {80, 220},
+                             .size = {520, 520},
                              .pivot = {0.f, 0.f},
                              .color = pal::NavyLight(),
                              .radius = 54});
@@ -123,12 +125,12 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
   // The chosen price, large, then what it is measured against.
   GameObject* info = Node(card, {.name = "PriceInfo",
                                  .anchor = {0.f, 0.f},
-                                 .position = {680, 200},
-                                 .size = {kRowWidth, 540},
+                                 .position = {680, 220},
+                                 .size = {kRowWidth, 520},
                                  .pivot = {0.f, 0.f}});
   auto* pill = Panel(info, {.name = "PriceValuePill",
                             .anchor = {0.f, 0.f},
-                            .size = {kRowWidth, 210},
+                            .size = {kRowWidth, 200},
                             .pivot = {0.f, 0.f},
                             .color = pal::NavyLight(),
                             .radius = 50});
@@ -155,37 +157,35 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
                           .bold = true,
                           .align = TextAlign::Right});
   auto* costTxt = AmountRow(
-      info, {.name = "PriceCost", .label = "Cost", .y = 235, .textName = "PriceCostText"});
+      info, {.name = "PriceCost", .label = "Cost", .y = 215, .textName = "PriceCostText"});
   auto* marketTxt = AmountRow(
       info,
-      {.name = "PriceMarket", .label = "Market price", .y = 335, .textName = "PriceMarketText"});
+      {.name = "PriceMarket", .label = "Market price", .y = 315, .textName = "PriceMarketText"});
   auto* profitTxt = AmountRow(
       info,
-      {.name = "PriceProfit", .label = "Profit per unit", .y = 435, .textName = "PriceProfitText"});
+      {.name = "PriceProfit", .label = "Profit per unit", .y = 415, .textName = "PriceProfitText"});
 
-  // The slider between the step buttons. The top of its track costs energy: a strip under that
-  // share of the track and a bolt above it say so.
+  // The slider between the step buttons. The top of its range costs energy: a strip under that
+  // part of the track and a bolt above it say so; the panel moves them with the maximum.
   GameObject* sliderRow = Node(card, {.name = "PriceSliderRow",
                                       .anchor = {0.f, 0.f},
-                                      .position = {80, 800},
-                                      .size = {1840, 150},
+                                      .position = {80, 830},
+                                      .size = {1840, kTouchSize},
                                       .pivot = {0.f, 0.f}});
   auto* minus = StepButton(sliderRow, "PriceMinusButton", "minus", {0.f, 0.5f});
   auto* plus = StepButton(sliderRow, "PricePlusButton", "plus", {1.f, 0.5f});
   constexpr float kTrack = 1420;
-  const float paidWidth = kTrack * energy.paidTopShare;
-  const float paidCentre = kTrack * (0.5f - energy.paidTopShare / 2);
-  auto* zone = Panel(sliderRow, {.name = "PriceEnergyZone",
-                                 .position = {paidCentre, 50},
-                                 .size = {paidWidth, 16},
-                                 .color = pal::Gold(),
-                                 .radius = 8});
+  GameObject* track = Node(sliderRow, {.name = "PriceEnergyTrack", .size = {kTrack, kTouchSize}});
+  auto* zone = Panel(track, {.name = "PriceEnergyZone",
+                             .position = {0, 50},
+                             .size = {0, 16},
+                             .color = pal::Gold(),
+                             .radius = 8});
   zone->raycastTarget = false;
-  Icon(sliderRow, {.name = "PriceEnergyZoneIcon",
-                   .position = {paidCentre, -85},
-                   .size = {64, 64},
-                   .sprite = "bolt"});
-  GameObject* sliderObj = Node(sliderRow, {.name = "PriceSlider", .size = {kTrack, 120}});
+  auto* zoneIcon = Icon(
+      track,
+      {.name = "PriceEnergyZoneIcon", .position = {0, -120}, .size = {64, 64}, .sprite = "bolt"});
+  GameObject* sliderObj = Node(sliderRow, {.name = "PriceSlider", .size = {kTrack, kTouchSize}});
   sliderObj->AddComponent<w::Image>()->color = Color::Hex(0x000000, 0.0f);  // takes the finger
   auto* slider = sliderObj->AddComponent<w::Slider>();
   slider->minValue = panel->minimumPrice;
@@ -193,52 +193,53 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
   slider->fillColor = pal::Teal();
   slider->trackColor = Color::Hex(0x000000, 0.35f);
 
-  // Bottom: raise the range, what the price costs in energy, save.
+  // Bottom: raise the range, what OK would charge in energy, save.
   auto* flashBack = Panel(card, {.name = "PriceFlashButton",
                                  .anchor = {0.f, 1.f},
                                  .position = {80, -70},
-                                 .size = {600, 150},
+                                 .size = {640, kTouchSize},
                                  .pivot = {0.f, 1.f},
                                  .color = Color::Hex(0x7A5AD8),
-                                 .radius = 75});
+                                 .radius = kTouchSize / 2});
   flashBack->shadow = true;
   GameObject* flashObj = flashBack->gameObject();
   Icon(flashObj, {.name = "PriceFlashIcon",
                   .anchor = {0.f, 0.5f},
-                  .position = {95, 0},
-                  .size = {112, 112},
+                  .position = {85, 0},
+                  .size = {100, 100},
                   .sprite = "bolt"});
   Label(Node(flashObj, {.name = "PriceFlashLabelRow",
                         .anchor = {0.f, 0.5f},
-                        .position = {165, 0},
-                        .size = {400, 120},
+                        .position = {150, 0},
+                        .size = {460, 130},
                         .pivot = {0.f, 0.5f}}),
         {.name = "PriceFlashLabel",
-         .text = "Max +100",
-         .fontSize = 64,
+         .text = "+100 to the maximum",
+         .fontSize = 54,
          .color = pal::White(),
          .bold = true,
-         .align = TextAlign::Left});
+         .align = TextAlign::Left})
+      ->wrap = true;  // two lines
   auto* flash = flashObj->AddComponent<w::Button>();
 
   auto* energyBack = Panel(card, {.name = "PriceEnergyPill",
-                                  .anchor = {0.5f, 1.f},
-                                  .position = {0, -70},
-                                  .size = {560, 150},
-                                  .pivot = {0.5f, 1.f},
+                                  .anchor = {0.f, 1.f},
+                                  .position = {820, -70},
+                                  .size = {520, kTouchSize},
+                                  .pivot = {0.f, 1.f},
                                   .color = pal::NavyLight(),
-                                  .radius = 75});
+                                  .radius = kTouchSize / 2});
   energyBack->raycastTarget = false;
   GameObject* energyObj = energyBack->gameObject();
   Icon(energyObj, {.name = "PriceEnergyIcon",
                    .anchor = {0.f, 0.5f},
                    .position = {80, 0},
-                   .size = {112, 112},
+                   .size = {100, 100},
                    .sprite = "energy"});
   Label(Node(energyObj, {.name = "PriceEnergyLabelRow",
                          .anchor = {0.f, 0.5f},
-                         .position = {150, 0},
-                         .size = {260, 110},
+                         .position = {145, 0},
+                         .size = {230, 110},
                          .pivot = {0.f, 0.5f}}),
         {.name = "PriceEnergyLabel",
          .text = "Energy",
@@ -247,8 +248,8 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
          .align = TextAlign::Left});
   auto* energyTxt = Label(Node(energyObj, {.name = "PriceEnergyRow",
                                            .anchor = {1.f, 0.5f},
-                                           .position = {-55, 0},
-                                           .size = {150, 120},
+                                           .position = {-50, 0},
+                                           .size = {110, 120},
                                            .pivot = {1.f, 0.5f}}),
                           {.name = "PriceEnergyText",
                            .text = "0",
@@ -260,12 +261,14 @@ game::EnterPrices* BuildPricePanel(GameObject* hud, const game::PriceEnergyTiers
   auto* ok = TextButton(card, {.name = "PriceOkButton",
                                .anchor = {1.f, 1.f},
                                .position = {-80, -70},
-                               .size = {560, 150},
+                               .size = {480, kTouchSize},
                                .pivot = {1.f, 1.f},
                                .label = "OK",
                                .color = pal::Teal(),
                                .fontSize = 80});
 
+  panel->energyZone = zone->gameObject()->GetComponent<w::RectTransform>();
+  panel->energyZoneIcon = zoneIcon->gameObject()->GetComponent<w::RectTransform>();
   panel->okButton = ok;
   panel->flashButton = flash;
   panel->iconImage = icon;

@@ -1,5 +1,6 @@
 #include "content/ui/UiKit.h"
 
+#include "engine/ui/CanvasFit.h"
 #include "game/ui/UIScaler.h"
 
 namespace content::ui {
@@ -10,6 +11,16 @@ GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder
   auto* c = g->AddComponent<w::Canvas>();
   c->sortOrder = sortOrder;
   g->AddComponent<game::UIScaler>();
+  return g;
+}
+
+GameObject* PanelCanvas(GameObject* owner, const std::string& name, int sortOrder, Vec2 content) {
+  GameObject* g = Fill(owner, name);
+  auto* c = g->AddComponent<w::Canvas>();
+  c->sortOrder = sortOrder;
+  auto* fit = g->AddComponent<w::CanvasFit>();
+  fit->base = owner->GetComponentInParent<w::Canvas>();
+  fit->content = content;
   return g;
 }
 

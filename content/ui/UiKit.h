@@ -75,8 +75,21 @@ struct IconButtonParams {
   std::string sprite{};
 };
 
+// The least size of anything a finger presses: 44 pixels at the smallest canvas scale (0.3).
+inline constexpr float kTouchSize = 150;
+// The top bar: wallet pills, level badge and the round buttons share one row this far from the
+// top edge, a touch size tall.
+inline constexpr float kTopBarMargin = 50;
+inline constexpr float kTopBarBottom = kTopBarMargin + kTouchSize;
+// Where full-screen panels draw: above the HUD (10), the price panel above the others.
+inline constexpr int kPanelOrder = 20;
+inline constexpr int kPricePanelOrder = 30;
+
 // A canvas sized by the screen width, drawn above canvases of lower order.
 GameObject* MakeCanvas(eng::World& world, const std::string& name, int sortOrder);
+// A full-screen canvas under `owner` for a panel whose content needs `content` units of the
+// owner's canvas: it takes that canvas's scale, shrunk only where the screen is too small.
+GameObject* PanelCanvas(GameObject* owner, const std::string& name, int sortOrder, Vec2 content);
 // An empty element.
 GameObject* Node(GameObject* parent, const NodeParams& p);
 // An element that fills its parent, less the margins.

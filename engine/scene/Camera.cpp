@@ -19,13 +19,19 @@ Mat4 Camera::viewMatrix() const {
   return glm::inverse(world);
 }
 
+float Camera::VerticalFov(float aspect) const {
+  if (aspect <= 0.f || aspect >= keepWidthBelowAspect) return fieldOfView;
+  const float halfWidth = std::tan(glm::radians(fieldOfView) * 0.5f) * keepWidthBelowAspect;
+  return glm::degrees(2.f * std::atan(halfWidth / aspect));
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfView), aspect > 0.f ? aspect : 1.f, nearClip,
-                          farClip);
+  aspect = aspect > 0.f ? aspect : 1.f;
+  return glm::perspective(glm::radians(VerticalFov(aspect)), aspect, nearClip, farClip);
 }
 
 float Camera::NearCornerDistance(float aspect) const {
-  const float halfH = nearClip * std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float halfH = nearClip * std::tan(glm::radians(VerticalFov(aspect)) * 0.5f);
   const float halfW = halfH * (aspect > 0.f ? aspect : 1.f);
   return std::sqrt(nearClip * nearClip + halfH * halfH + halfW * halfW);
 }
@@ -34,7 +40,7 @@ Ray Camera::ScreenPointToRay(Vec2 px, Vec2 screenSize) const {
   const GameObject* g = gameObject();
   const Vec2 size = glm::max(screenSize, Vec2(1.f));
   const float aspect = size.x / size.y;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(VerticalFov(aspect)) * 0.5f);
   // Normalised device coordinates, +y up.
   const float nx = px.x / size.x * 2.f - 1.f;
   const float ny = 1.f - px.y / size.y * 2.f;
@@ -49,7 +55,7 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& p, Vec2 screenSize) const {
   const float depth = -local.z;
   if (std::abs(depth) < 1e-12f) return {size * 0.5f, 0.f};
   const float aspect = size.x / size.y;
-  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(VerticalFov(aspect)) * 0.5f);
   const float nx = local.x / (depth * tanHalf * aspect);
   const float ny = local.y / (depth * tanHalf);
   return {(nx + 1.f) * 0.5f * size.x, (1.f - ny) * 0.5f * size.y, depth};

@@ -17,6 +17,9 @@ class Camera : public ComponentT<Camera>, public Listed<Camera> {
  public:
   static constexpr const char* kTypeName = "Camera";
   float fieldOfView = 60.f;  // vertical, degrees
+  // Screens narrower than this aspect (width / height; portrait ones) keep the horizontal field
+  // a screen of this aspect has, and the vertical field grows. 0: the vertical field holds.
+  float keepWidthBelowAspect = 0.f;
   float nearClip = 0.05f;
   float farClip = 200.f;
   std::uint32_t cullingMask = 0xFFFFFFFFu;    // bit i: layer i is drawn
@@ -27,6 +30,8 @@ class Camera : public ComponentT<Camera>, public Listed<Camera> {
   // The enabled main camera of `world` (the current world when null), or null.
   static Camera* main(const World* world = nullptr);
 
+  // The vertical field in degrees on a screen of that aspect.
+  float VerticalFov(float aspect) const;
   Mat4 viewMatrix() const;
   Mat4 projectionMatrix(float aspect) const;
   // How far the corners of the near plane lie from the camera's position, for a screen of that

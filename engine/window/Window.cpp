@@ -160,6 +160,8 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
   for (int attempt = 0; attempt < 2; ++attempt) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, attempt == 0 ? "1" : "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A phone turns the game to landscape, either way up; desktop windows keep their shape.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     auto impl = std::make_unique<Impl>();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot start SDL video");
     impl->videoInit = true;

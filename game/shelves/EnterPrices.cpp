@@ -42,6 +42,7 @@ void EnterPrices::Open(const MyProduct* _product) {
     OnValueChanged(slider->value());
   }
   oldPrice = price;
+  PlaceEnergyZone();
   Write();
   gameObject()->SetActive(true);
 }
@@ -53,7 +54,6 @@ void EnterPrices::OnValueChanged(float value) {
     value = slider->value();
     totalEnergy = EnergyCostForPrice(value, slider->maxValue, energyTiers);
   }
-  if (energyTxt) energyTxt->text = std::to_string(totalEnergy);
   price = value;
   Write();
 }
@@ -69,6 +69,7 @@ void EnterPrices::Flash() {
   if (!product || !slider) return;
   slider->maxValue = product->maxMarketPrice + kFlashRaise;
   if (flashButton) flashButton->interactable = false;  // raised once per opening
+  PlaceEnergyZone();
   // The same price may cost less against the wider range.
   OnValueChanged(slider->value());
 }
@@ -78,6 +79,20 @@ void EnterPrices::Write() {
   Show(priceTxt, price);
   Show(profitTxt, profit());
   Show(marketPriceTxt, marketPrice);
+  if (energyTxt) energyTxt->text = std::to_string(energyDue());
+}
+
+void EnterPrices::PlaceEnergyZone() {
+  if (!slider) return;
+  const float lo = slider->minValue;
+  const float hi = slider->maxValue;
+  const float paidAbove = hi - hi * energyTiers.paidTopShare;
+  const float from = hi > lo ? std::clamp((paidAbove - lo) / (hi - lo), 0.f, 1.f) : 0.f;
+  if (energyZone) {
+    energyZone->anchorMin.x = from;
+    energyZone->anchorMax.x = 1.f;
+  }
+  if (energyZoneIcon) energyZoneIcon->anchorMin.x = energyZoneIcon->anchorMax.x = (from + 1.f) / 2;
 }
 
 void EnterPrices::Save() {

@@ -10,6 +10,7 @@
 namespace eng::ui {
 class Button;
 class Image;
+class RectTransform;
 class Slider;
 class Text;
 }  // namespace eng::ui
@@ -35,6 +36,10 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   eng::Link<eng::ui::Text> marketPriceTxt;
   eng::Link<eng::ui::Text> profitTxt;
   eng::Link<eng::ui::Slider> slider;
+  // The strip under the part of the slider's track whose prices cost energy, and the mark
+  // above its middle: both span the track, and the panel sets their share of it.
+  eng::Link<eng::ui::RectTransform> energyZone;
+  eng::Link<eng::ui::RectTransform> energyZoneIcon;
   std::optional<MyProduct> product;  // the record being priced; none after a successful save
   int totalEnergy = 0;
   float oldPrice = 0;
@@ -51,6 +56,7 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   // Moves the slider by `value` (the step buttons).
   void AddPrice(float value);
   void Flash();
+  // Rewrites the amount texts, and the energy text with what OK would charge now.
   void Write();
   // The OK button: stores the chosen price, paying its energy, and closes the panel.
   void Save();
@@ -58,6 +64,8 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
   void Close();
 
   bool isOpen() const;
+  // What OK would charge now: nothing while the price is the one the panel opened with.
+  int energyDue() const { return price == oldPrice ? 0 : totalEnergy; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -65,6 +73,8 @@ class EnterPrices : public eng::ComponentT<EnterPrices> {
 
  private:
   float profit() const { return price - cost; }
+  // Moves the energy strip and its mark to the paid part of the slider's range.
+  void PlaceEnergyZone();
   bool blocking_ = false;
 };
 

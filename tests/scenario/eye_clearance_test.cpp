@@ -100,20 +100,11 @@ class EyeClearance : public testing_support::GameSession {
   }
 
   // The widest near plane the view has at any window: from ultra-wide landscape to a tall
-  // phone held upright, where the view keeps the landscape's horizontal angle and grows upward.
+  // phone held upright, where the view keeps a wider screen's horizontal angle and grows upward.
   float WidestNearCorner() const {
-    constexpr float kLandscape = 16.f / 9.f;
     float widest = 0.f;
-    for (const float aspect : {21.f / 9.f, kLandscape, 4.f / 3.f, 9.f / 16.f, 1080.f / 2340.f}) {
-      eng::Camera probe;
-      probe.nearClip = camera->nearClip;
-      probe.fieldOfView = camera->fieldOfView;
-      if (aspect < 1.f)
-        probe.fieldOfView =
-            glm::degrees(2.f * std::atan(std::tan(glm::radians(camera->fieldOfView) * 0.5f) *
-                                         kLandscape / aspect));
-      widest = std::max(widest, probe.NearCornerDistance(aspect));
-    }
+    for (const float aspect : {21.f / 9.f, 16.f / 9.f, 4.f / 3.f, 9.f / 16.f, 1080.f / 2340.f})
+      widest = std::max(widest, camera->NearCornerDistance(aspect));
     return widest;
   }
 

@@ -79,6 +79,39 @@ TEST_F(CameraTest, NearCornerDistanceIsWhereTheProjectionPutsTheCorners) {
     }
 }
 
+// Below the kept aspect (portrait) the left and right screen edges see as wide as on a 4:3
+// screen, and the vertical field grows; wider screens keep the vertical field.
+TEST_F(CameraTest, NarrowScreensKeepTheHorizontalFieldOfTheKeptAspect) {
+  cam->fieldOfView = 62;
+  cam->keepWidthBelowAspect = 4.f / 3.f;
+  const float halfWidth43 = std::tan(glm::radians(31.f)) * 4.f / 3.f;
+  struct Case {
+    Vec2 screen;
+    float halfWidth;  // tangent of half the horizontal field
+  };
+  const Case cases[] = {{{1920, 1080}, std::tan(glm::radians(31.f)) * 1920.f / 1080.f},
+                        {{1440, 1080}, halfWidth43},
+                        {{720, 1280}, halfWidth43},
+                        {{1080, 2340}, halfWidth43}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
+    const Vec3 right = cam->ScreenPointToRay({c.screen.x, c.screen.y / 2}, c.screen).direction;
+    EXPECT_NEAR(right.x / -right.z, c.halfWidth, 1e-4f);
+    // Rays, screen points and the projection stay one view.
+    const Vec3 p{0.4f, -0.9f, -2.f};
+    const Vec3 s = cam->WorldToScreenPoint(p, c.screen);
+    const Vec3 back = cam->ScreenPointToRay({s.x, s.y}, c.screen).GetPoint(glm::length(p));
+    EXPECT_NEAR(glm::distance(back, p), 0.f, 1e-3f);
+    const eng::Vec4 clip =
+        cam->projectionMatrix(c.screen.x / c.screen.y) * cam->viewMatrix() * eng::Vec4(p, 1);
+    EXPECT_NEAR((1 - clip.y / clip.w) * 0.5f * c.screen.y, s.y, 1e-2f);
+  }
+  EXPECT_FLOAT_EQ(cam->VerticalFov(16.f / 9.f), 62.f);
+  EXPECT_GT(cam->VerticalFov(9.f / 16.f), 100.f);
+  cam->keepWidthBelowAspect = 0;  // off: the vertical field holds
+  EXPECT_FLOAT_EQ(cam->VerticalFov(9.f / 16.f), 62.f);
+}
+
 TEST_F(CameraTest, MainCameraSkipsTheIgnoreCameraLayerOthersDrawIt) {
   const int ignore = world.AddLayer("IgnoreCamera");
   const int shelf = world.AddLayer("Shelf");

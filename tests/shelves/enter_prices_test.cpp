@@ -131,6 +131,39 @@ TEST_F(EnterPricesTest, KeepingThePriceIsFreeEvenAtTheMaximum) {
   EXPECT_FALSE(panel->product.has_value());
 }
 
+// The energy text is what OK would charge: an unchanged price is free, wherever it sits.
+TEST_F(EnterPricesTest, EnergyTextShowsWhatOkWouldChargeNow) {
+  const MyProduct p = Listed(19);  // within the paid tenth
+  panel->Open(&p);
+  EXPECT_EQ(panel->totalEnergy, 1);
+  EXPECT_EQ(Text(panel->energyTxt), "0");
+  panel->slider->SetValue(20);
+  EXPECT_EQ(Text(panel->energyTxt), "2");
+  panel->slider->SetValue(19);  // back where it opened
+  EXPECT_EQ(Text(panel->energyTxt), "0");
+  panel->Flash();
+  EXPECT_EQ(Text(panel->energyTxt), "0");
+  panel->slider->SetValue(115);
+  EXPECT_EQ(Text(panel->energyTxt), "1");
+}
+
+// The strip under the paid part of the track starts where prices start to cost: 90 % of the
+// maximum, on a track that runs from the cost.
+TEST_F(EnterPricesTest, EnergyStripFollowsTheMaximum) {
+  const MyProduct p = Listed(15);  // cost 12.5, maximum 20
+  auto start = [&] { return panel->energyZone->anchorMin.x; };
+  panel->Open(&p);
+  ASSERT_TRUE(panel->energyZone && panel->energyZoneIcon);
+  EXPECT_NEAR(start(), (18.f - 12.5f) / (20.f - 12.5f), 1e-5f);
+  EXPECT_FLOAT_EQ(panel->energyZone->anchorMax.x, 1.f);
+  EXPECT_NEAR(panel->energyZoneIcon->anchorMin.x, (start() + 1.f) / 2, 1e-5f);
+  panel->Flash();
+  EXPECT_NEAR(start(), (108.f - 12.5f) / (120.f - 12.5f), 1e-5f);
+  panel->Close();
+  panel->Open(&p);
+  EXPECT_NEAR(start(), (18.f - 12.5f) / (20.f - 12.5f), 1e-5f);
+}
+
 TEST_F(EnterPricesTest, ATopPriceIsPaidWithEnergy) {
   SetEnergy(5);
   const MyProduct p = Listed(15);
