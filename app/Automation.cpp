@@ -21,6 +21,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterWorld();
   RegisterCatalogue();
   RegisterPointing();
+  RegisterStock();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {
