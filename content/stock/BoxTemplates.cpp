@@ -1,6 +1,7 @@
 #include "content/stock/BoxTemplates.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
 
 #include "content/audio/GameSounds.h"
@@ -38,84 +39,20 @@ struct BoxDef {
   Vec3 size{0.f};  // furniture boxes: the outer size; product boxes fit their goods
 };
 
+// clang-format off
 const BoxDef kBoxes[] = {
-    {"Shoe_Box",
-     "Shoe",
-     FurnitureName::shoe,
-     "Products/Shoes",
-     2,
-     2,
-     true,
-     false,
-     {0.70f, 0.52f, 0.34f}},
-    {"Sock_Box",
-     "Sock",
-     FurnitureName::sock,
-     "Products/Socks",
-     4,
-     3,
-     true,
-     false,
-     {0.76f, 0.60f, 0.40f}},
-    {"FlipFlop_Box",
-     "Flipflop",
-     FurnitureName::flipFlops,
-     "Products/FlipFlops",
-     4,
-     2,
-     false,
-     false,
-     {0.78f, 0.64f, 0.44f}},
-    {"Hat_Box",
-     "Hat",
-     FurnitureName::hat,
-     "Products/Hats",
-     3,
-     2,
-     true,
-     false,
-     {0.66f, 0.50f, 0.33f}},
+    // name            kind       goods                       group                 cols rows lid   double cardboard
+    {"Shoe_Box",        "Shoe",     FurnitureName::shoe,       "Products/Shoes",      2, 2, true,  false, {0.70f, 0.52f, 0.34f}},
+    {"Sock_Box",        "Sock",     FurnitureName::sock,       "Products/Socks",      2, 6, true,  false, {0.76f, 0.60f, 0.40f}},
+    {"FlipFlop_Box",    "Flipflop", FurnitureName::flipFlops,  "Products/FlipFlops",  4, 2, false, false, {0.78f, 0.64f, 0.44f}},
+    {"Hat_Box",         "Hat",      FurnitureName::hat,        "Products/Hats",       3, 2, true,  false, {0.66f, 0.50f, 0.33f}},
     // Glasses come packed in pairs of cases: every hand-out opens two, one goes to the shelf.
-    {"Glasses_Box",
-     "Glasses",
-     FurnitureName::glasses,
-     "Products/Glasses",
-     4,
-     3,
-     true,
-     true,
-     {0.72f, 0.56f, 0.38f}},
-    {"ShoeWall_Box",
-     "",
-     FurnitureName::furniture,
-     "Products/Furniture",
-     1,
-     1,
-     true,
-     false,
-     {0.62f, 0.47f, 0.31f},
-     {1.1f, 0.36f, 0.8f}},
-    {"SockHatRack_Box",
-     "",
-     FurnitureName::furniture,
-     "Products/Furniture",
-     1,
-     1,
-     true,
-     false,
-     {0.64f, 0.49f, 0.32f},
-     {0.95f, 0.36f, 0.75f}},
-    {"GlassesStand_Box",
-     "",
-     FurnitureName::furniture,
-     "Products/Furniture",
-     1,
-     1,
-     true,
-     false,
-     {0.66f, 0.51f, 0.34f},
-     {0.8f, 0.34f, 0.7f}},
+    {"Glasses_Box",     "Glasses",  FurnitureName::glasses,    "Products/Glasses",    2, 6, true,  true,  {0.72f, 0.56f, 0.38f}},
+    {"ShoeWall_Box",     "",        FurnitureName::furniture,  "Products/Furniture",  1, 1, true,  false, {0.62f, 0.47f, 0.31f}, {1.1f, 0.36f, 0.8f}},
+    {"SockHatRack_Box",  "",        FurnitureName::furniture,  "Products/Furniture",  1, 1, true,  false, {0.64f, 0.49f, 0.32f}, {0.95f, 0.36f, 0.75f}},
+    {"GlassesStand_Box", "",        FurnitureName::furniture,  "Products/Furniture",  1, 1, true,  false, {0.66f, 0.51f, 0.34f}, {0.8f, 0.34f, 0.7f}},
 };
+// clang-format on
 
 constexpr float kWall = 0.012f;  // cardboard thickness
 const Vec4 kTape{0.86f, 0.78f, 0.55f, 1.f};
@@ -146,8 +83,22 @@ Vec4 Card(const Vec3& c, float k) {
   return {k >= 0.f ? glm::mix(c, Vec3(1.f), k) : c * (1.f + k), 1.f};
 }
 
-// The open body: a floor and four walls, with tape down the middle of the front and back and
-// a darker inside.
+// Where the pictures of the contents go: one on each side, the front and back ones beside the
+// tape, each on a paper sticker.
+struct Face {
+  Vec3 at;
+  float yaw;  // degrees; the picture faces the box's -Z turned by this
+};
+std::array<Face, 4> LabelFaces(const Vec3& s) {
+  return {{{{-s.x * 0.27f, s.y * 0.5f, -s.z * 0.5f - 0.004f}, 0.f},
+           {{s.x * 0.27f, s.y * 0.5f, s.z * 0.5f + 0.004f}, 180.f},
+           {{s.x * 0.5f + 0.004f, s.y * 0.5f, 0.f}, -90.f},
+           {{-s.x * 0.5f - 0.004f, s.y * 0.5f, 0.f}, 90.f}}};
+}
+float LabelSize(const Vec3& s) { return std::min({s.y * 0.8f, s.x * 0.4f, s.z * 0.8f, 0.3f}); }
+
+// The open body: a floor and four walls, with tape down the middle of the front and back, the
+// stickers for the pictures and a darker inside.
 std::shared_ptr<const eng::Mesh> BodyMesh(const Vec3& s, const Vec3& c) {
   const eng::Mesh wallX = kit::Box({s.x, s.y, kWall});
   const eng::Mesh wallZ = kit::Box({kWall, s.y, s.z - 2 * kWall});
@@ -164,7 +115,16 @@ std::shared_ptr<const eng::Mesh> BodyMesh(const Vec3& s, const Vec3& c) {
       {tape, kit::TRS({0.f, s.y * 0.79f, -s.z * 0.5f - 0.001f}), kTape},
       {tape, kit::TRS({0.f, s.y * 0.79f, s.z * 0.5f + 0.001f}), kTape},
   }));
-  return body;
+  const float k = LabelSize(s) * 1.1f;
+  const eng::Mesh sticker = kit::Box({k, k, 0.002f});
+  std::vector<kit::Part> stickers;
+  for (const Face& f : LabelFaces(s)) {
+    const eng::Quat r = glm::angleAxis(glm::radians(f.yaw), Vec3(0.f, 1.f, 0.f));
+    stickers.push_back(
+        {sticker, kit::TRS(f.at + r * Vec3(0.f, 0.f, 0.0025f), r), Vec4(0.95f, 0.93f, 0.87f, 1.f)});
+  }
+  stickers.push_back({*body, glm::mat4(1.f), Vec4(1.f)});
+  return std::make_shared<eng::Mesh>(kit::Merge(stickers));
 }
 
 // A flap with its hinge at the origin, reaching `length` along `dir` (a unit axis in the box's
@@ -214,18 +174,10 @@ std::unique_ptr<GameObject> BuildBox(const BoxDef& d, eng::AudioClip* openSound,
     }
   }
 
-  // The pictures of the contents on all four sides, just off the walls.
-  const float side = std::min(s.y * 0.62f, 0.26f);
-  struct Face {
-    Vec3 at;
-    float yaw;
-  };
-  const Face faces[] = {{{-s.x * 0.26f, s.y * 0.5f, -s.z * 0.5f - 0.003f}, 0.f},
-                        {{s.x * 0.26f, s.y * 0.5f, s.z * 0.5f + 0.003f}, 180.f},
-                        {{s.x * 0.5f + 0.003f, s.y * 0.5f, 0.f}, -90.f},
-                        {{-s.x * 0.5f - 0.003f, s.y * 0.5f, 0.f}, 90.f}};
+  // The pictures of the contents on all four sides, on their stickers.
+  const float side = LabelSize(s);
   int n = 0;
-  for (const Face& f : faces) {
+  for (const Face& f : LabelFaces(s)) {
     auto* label = g->AddChild("Label" + std::to_string(n++));
     label->SetLocalPosition(f.at);
     label->SetLocalRotation(glm::angleAxis(glm::radians(f.yaw), Vec3(0.f, 1.f, 0.f)));
@@ -277,6 +229,10 @@ std::unique_ptr<GameObject> BuildBox(const BoxDef& d, eng::AudioClip* openSound,
   collider->SetCenter({0.f, s.y * 0.5f, 0.f});
   auto* rb = g->AddComponent<eng::Rigidbody>();
   rb->SetMass(furniture ? 8.f : 2.f);
+  // Cardboard on cardboard comes to rest instead of creeping: a box piled on others settles and
+  // sleeps, so its saved position stops changing.
+  rb->SetDrag(1.f);
+  rb->SetAngularDrag(2.f);
   return g;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/stock/Box.h"
 
@@ -71,8 +72,12 @@ void BoxDataController::Save() {
 
 void BoxDataController::UpdateInfo() {
   if (boxesInfos.empty()) return;
-  for (const eng::Ref<Box>& b : boxes)
-    if (b) b->UpdateInfoPosition();
+  // A box at rest still trembles by a hair in the physics: only a real move is worth a write.
+  for (const eng::Ref<Box>& b : boxes) {
+    if (!b || !b->boxesInfo || b->gameObject()->pendingDestroy()) continue;
+    const eng::Vec3 d = b->gameObject()->position() - b->boxesInfo->myPosition;
+    if (glm::dot(d, d) > kMoveTolerance * kMoveTolerance) b->UpdateInfoPosition();
+  }
   Save();
 }
 

@@ -37,7 +37,9 @@ class BoxDataController {
   // not hold yet and makes boxes only for records that have none.
   BoxDataController& Load(eng::World& world);
   // Every box's position into its record, then the whole list saved; nothing while it is empty.
+  // A box that moved less than kMoveTolerance since its record keeps the record's position.
   void UpdateInfo();
+  static constexpr float kMoveTolerance = 0.01f;
   // One record's position (and count, with isDownCount), then the list saved.
   void UpdateInfo(const std::shared_ptr<BoxesInfo>& record, const eng::Vec3& position,
                   bool isDownCount);
