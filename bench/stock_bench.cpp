@@ -34,12 +34,12 @@ class Game {
     // Eight by nine on the free floor right of the counter, stacked up to three high.
     const int perLayer = 72;
     for (int i = 0; i < arrived; ++i) {
-      const int layer = i / perLayer, k = i % perLayer;
+      const int layer = i / perLayer, k = i % perLayer, row = k / 8;
       boxes.push_back({"Sock_Box",
                        11,
                        12,
                        {-1.8f + 0.8f * static_cast<float>(k % 8), 0.36f * static_cast<float>(layer),
-                        -7.3f + 0.6f * static_cast<float>(k / 8)},
+                        -7.3f + 0.6f * static_cast<float>(row)},
                        "Products/Socks"});
     }
     testing_support::WriteSaveFile(saves, game::JsonFileNames::boxList, boxes);

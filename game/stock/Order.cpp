@@ -40,7 +40,7 @@ void Order::Load() {
     LoadBox(std::make_shared<DeliveryInfo>(std::move(r)));
 }
 
-void Order::LoadBox(std::shared_ptr<DeliveryInfo> record) {
+void Order::LoadBox(const std::shared_ptr<DeliveryInfo>& record) {
   deliveryInfoList.push_back(record);
   MakeBox(record);
 }

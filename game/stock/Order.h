@@ -62,7 +62,7 @@ class Order : public eng::ComponentT<Order> {
   eng::Task StartUp();
   eng::Task SaveData();
   void Load();
-  void LoadBox(std::shared_ptr<DeliveryInfo> record);
+  void LoadBox(const std::shared_ptr<DeliveryInfo>& record);
   bool MakeBox(const std::shared_ptr<DeliveryInfo>& record);
   void SaveDelivery();
 };
