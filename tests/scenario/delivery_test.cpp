@@ -61,11 +61,6 @@ class Deliveries : public testing_support::GameSession {
 TEST_F(Deliveries, FourBoxesBoughtWithExactMoneyArriveOneAfterAnother) {
   Start();
   EXPECT_EQ(Ok(R"({"cmd":"state"})")["money"], kExactMoney);
-  // One box more than the money pays for is refused whole.
-  const Json refused = Send(R"({"cmd":"order","productId":11,"count":5})");
-  EXPECT_EQ(refused["ok"], false);
-  EXPECT_TRUE(Lines(JsonFileNames::deliveryInfo).empty());
-
   Order();
   EXPECT_EQ(Ok(R"({"cmd":"state"})")["money"], 0.0);
   const Json boxes = Boxes();
@@ -128,6 +123,23 @@ TEST_F(Deliveries, ARestartInTheMiddleResumesWithAtMostFiveSecondsLost) {
   EXPECT_NEAR(third, leftAfter, 1);
   EXPECT_NEAR(SecondsUntilArrived(4), 10, 1);
   EXPECT_EQ(Lines(JsonFileNames::boxList).size(), 4u);
+}
+
+TEST_F(Deliveries, ABadOrderCommandIsRefusedAndChangesNothing) {
+  Start();
+  for (const char* line :
+       {R"({"cmd":"order","productId":999,"count":1})",
+        R"({"cmd":"order","productId":11,"count":0})",
+        R"({"cmd":"order","productId":11,"count":1.5})",
+        R"({"cmd":"order","productId":"socks","count":1})", R"({"cmd":"order","count":1})",
+        R"({"cmd":"order","productId":11,"count":5})"}) {
+    const Json r = Send(line);
+    EXPECT_EQ(r["ok"], false) << line;
+    EXPECT_FALSE(r.value("error", std::string()).empty()) << line;
+  }
+  EXPECT_EQ(Ok(R"({"cmd":"state"})")["money"], kExactMoney);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_TRUE(Lines(JsonFileNames::deliveryInfo).empty());
 }
 
 }  // namespace
