@@ -15,6 +15,7 @@
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/ui/PortraitPlace.h"
 #include "engine/ui/WrapRow.h"
 #include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
@@ -25,6 +26,8 @@
 #include "game/pointing/SelectDetector.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
+#include "game/stock/Delivery.h"
+#include "game/stock/NextDelivery.h"
 #include "game/stock/Order.h"
 #include "game/ui/SceneControl.h"
 
@@ -194,7 +197,16 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     auto* order = book->AddComponent<game::Order>();
     order->boxDataController.boxTemplates = RegisterBoxTemplates(world);
     gm->order = order;
-    BuildDeliveryPanels(hud);
+    const DeliveryPanels panels = BuildDeliveryPanels(hud);
+    // Hung close under the hint line, so that it follows the top bar and never meets the line.
+    auto* notice = panels.delivery->gameObject()->GetComponent<eng::ui::RectTransform>();
+    row->below.push_back(notice);
+    row->belowDrops = {0.f, controls.hintLine->sizeDelta.y + 10.f};
+    // Upright, the sticks leave no room between them: the countdown hangs under the notice.
+    auto* countdown = panels.nextDelivery->gameObject()->AddComponent<eng::ui::PortraitPlace>();
+    countdown->under = notice;
+    countdown->gap = 20.f;
+    countdown->rightMargin = kTopBarMargin;
   }
 }
 

@@ -17,12 +17,13 @@ namespace pal = content::palette;
 DeliveryPanels BuildDeliveryPanels(eng::GameObject* hud) {
   DeliveryPanels out;
 
-  // Top right, under the wallets: hidden until something is on its way.
+  // Bottom centre, between the sticks and under the shelf the player aims at: hidden until
+  // something is on its way.
   auto* back = Panel(hud, {.name = "NextDeliveryPanel",
-                           .anchor = {1.f, 0.f},
-                           .position = {-50, 240},
-                           .size = {620, 330},
-                           .pivot = {1.f, 0.f},
+                           .anchor = {0.5f, 1.f},
+                           .position = {0, -kTopBarMargin},
+                           .size = {570, 255},
+                           .pivot = {0.5f, 1.f},
                            .color = pal::HudBack(),
                            .radius = 48});
   eng::GameObject* panel = back->gameObject();
@@ -31,53 +32,53 @@ DeliveryPanels BuildDeliveryPanels(eng::GameObject* hud) {
   group->interactable = false;
   group->blocksRaycasts = false;
   GameObject* title = Node(panel, {.name = "NextDeliveryTitle",
-                                   .anchor = {0.5f, 0.f},
-                                   .position = {0, 20},
-                                   .size = {560, 80},
-                                   .pivot = {0.5f, 0.f}});
+                                   .anchor = {0.f, 0.f},
+                                   .position = {25, 12},
+                                   .size = {520, 64},
+                                   .pivot = {0.f, 0.f}});
   Label(title, {.name = "NextDeliveryTitleText",
                 .text = "Next delivery",
-                .fontSize = 52,
+                .fontSize = 50,
                 .color = pal::Cream(),
                 .bold = true});
   GameObject* timeRow = Node(panel, {.name = "NextDeliveryTime",
                                      .anchor = {0.f, 0.f},
-                                     .position = {30, 110},
-                                     .size = {200, 190},
+                                     .position = {25, 85},
+                                     .size = {180, 150},
                                      .pivot = {0.f, 0.f}});
   auto* timeTxt = Label(timeRow, {.name = "NextDeliveryTimeText",
                                   .text = "0",
-                                  .fontSize = 110,
+                                  .fontSize = 90,
                                   .color = pal::Cream(),
                                   .bold = true});
   auto* flash = TextButton(panel, {.name = "FlashDeliveryButton",
                                    .anchor = {0.f, 0.f},
-                                   .position = {250, 115},
-                                   .size = {170, 180},
+                                   .position = {225, 85},
+                                   .size = {150, 150},
                                    .pivot = {0.f, 0.f},
                                    .label = "",
                                    .color = eng::ui::Color::Hex(0x3FB8AF),
                                    .fontSize = 56});
   Icon(flash->gameObject(), {.name = "FlashDeliveryIcon",
                              .anchor = {0.5f, 0.f},
-                             .position = {0, 14},
-                             .size = {80, 80},
+                             .position = {0, 10},
+                             .size = {70, 70},
                              .pivot = {0.5f, 0.f},
                              .sprite = "energy"});
   GameObject* costRow = Node(flash->gameObject(), {.name = "FlashDeliveryCost",
                                                    .anchor = {0.5f, 1.f},
-                                                   .position = {0, -10},
-                                                   .size = {160, 80},
+                                                   .position = {0, -8},
+                                                   .size = {140, 64},
                                                    .pivot = {0.5f, 1.f}});
   auto* energyText = Label(costRow, {.name = "FlashDeliveryCostText",
                                      .text = "1",
-                                     .fontSize = 60,
+                                     .fontSize = 50,
                                      .color = pal::Cream(),
                                      .bold = true});
   auto* ads = TextButton(panel, {.name = "AdsDeliveryButton",
                                  .anchor = {0.f, 0.f},
-                                 .position = {430, 115},
-                                 .size = {160, 180},
+                                 .position = {395, 85},
+                                 .size = {150, 150},
                                  .pivot = {0.f, 0.f},
                                  .label = "AD",
                                  .color = eng::ui::Color::Hex(0xF6C445),
@@ -90,21 +91,22 @@ DeliveryPanels BuildDeliveryPanels(eng::GameObject* hud) {
   next->adsButton = ads;
   out.nextDelivery = next;
 
-  // The notice: a banner in the middle of the top that fades away.
+  // The notice: a banner in the middle of the top that fades away (the scene hangs it under
+  // the hint line).
   auto* noticeBack = Panel(hud, {.name = "DeliveryNotice",
                                  .anchor = {0.5f, 0.f},
                                  .position = {0, 260},
-                                 .size = {760, 130},
+                                 .size = {760, 100},
                                  .pivot = {0.5f, 0.f},
                                  .color = eng::ui::Color::Hex(0x3FB8AF, 0.92f),
-                                 .radius = 65});
+                                 .radius = 50});
   auto* noticeGroup = noticeBack->gameObject()->AddComponent<eng::ui::CanvasGroup>();
   noticeGroup->alpha = 0.f;
   noticeGroup->interactable = false;
   noticeGroup->blocksRaycasts = false;
   Label(noticeBack->gameObject(), {.name = "DeliveryNoticeText",
                                    .text = "Your delivery has arrived",
-                                   .fontSize = 56,
+                                   .fontSize = 48,
                                    .color = pal::Cream(),
                                    .bold = true});
   auto* delivery = noticeBack->gameObject()->AddComponent<game::Delivery>();

@@ -41,7 +41,8 @@ void WrapRow::Apply() {
   for (std::size_t i = 0; i < below.size(); ++i) {
     RectTransform* b = below[i].get();
     if (!b) continue;
-    b->anchoredPosition.y = y + lineHeight + belowGap;
+    const float drop = i < belowDrops.size() ? belowDrops[i] : 0.f;
+    b->anchoredPosition.y = y + lineHeight + belowGap + drop;
     b->sizeDelta.x = std::min(belowWidths_[i], width - 2.f * margin);
   }
 }

@@ -24,6 +24,8 @@ class WrapRow : public ComponentT<WrapRow> {
   // Hung `belowGap` under the last line, each no wider than the screen less the margins.
   std::vector<Link<RectTransform>> below;
   float belowGap = 30.f;
+  // For each of `below`, how much further down it hangs (a stack under the bar); none: 0.
+  std::vector<float> belowDrops;
 
   // The lines it takes now.
   int lines() const { return lines_; }
