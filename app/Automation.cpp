@@ -22,6 +22,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterCatalogue();
   RegisterPointing();
   RegisterAds();
+  RegisterStock();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {

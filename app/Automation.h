@@ -6,6 +6,10 @@
 #include <string>
 #include <string_view>
 
+namespace eng {
+class World;
+}
+
 namespace app {
 
 class GameApp;
@@ -56,6 +60,10 @@ class Automation {
 
   void RegisterCatalogue();  // what the shop sells
   bool Catalogue(const Json& command, Json& reply, std::string& error);
+
+  void RegisterStock();  // deliveries: ordering boxes and what they are doing
+  bool Order(const Json& command, Json& reply, std::string& error);
+  static Json BoxesJson(eng::World& world);
 
   void RegisterPointing();  // aiming the view and tapping objects
   bool Aim(const Json& command, Json& reply, std::string& error);

@@ -172,6 +172,7 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["objects"] = ObjectsJson(world, prefix);
   r["tickets"] = TicketsJson(world);
   r["racks"] = RacksJson(world);
+  r["boxes"] = BoxesJson(world);
   r["description"] = DescriptionJson();
   return true;
 }

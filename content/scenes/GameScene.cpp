@@ -8,7 +8,9 @@
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
 #include "content/shop/Shop.h"
+#include "content/stock/BoxTemplates.h"
 #include "content/ui/AimPoint.h"
+#include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
@@ -22,6 +24,7 @@
 #include "game/pointing/SelectDetector.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
+#include "game/stock/Order.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -164,6 +167,18 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   e.activeValue = config.energy.activeValue;
   e.isDecimal = config.energy.isDecimal;
   e.totalMoneyText = {energy};
+
+  // --- Deliveries: the order book at the delivery point and its HUD panels. ---
+  {
+    eng::GameObject* point = world.Find("DeliveryPoint", true);
+    // Boxes appear a little above the marked square and settle on the floor.
+    eng::GameObject* book = world.CreateObject("OrderBook", point);
+    book->SetLocalPosition({0.f, 1.3f, 0.f});
+    auto* order = book->AddComponent<game::Order>();
+    order->boxDataController.boxTemplates = RegisterBoxTemplates(world);
+    gm->order = order;
+    BuildDeliveryPanels(hud);
+  }
 }
 
 }  // namespace content

@@ -64,7 +64,13 @@ class SaveSystem : public OnLoad {
       else
         damaged = true;
     });
-    if (damaged && KeepDamagedCopy(std::move(content))) SaveData(out);
+    if (!damaged) {
+      // What is on disk now: saving the same records again need not touch it.
+      lastContent_ = std::move(content);
+      knowsContent_ = lastWriteOk_;
+    } else if (KeepDamagedCopy(std::move(content))) {
+      SaveData(out);
+    }
     return out;
   }
 

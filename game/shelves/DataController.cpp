@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/core/World.h"
+#include "game/catalogue/ProductBehaviour.h"
+#include "game/stock/Box.h"
 
 namespace game {
 
@@ -21,8 +23,17 @@ ProductPriceData* GamePriceList() {
   return dc ? &dc->productPriceData : nullptr;
 }
 
+const ProductDatasAll* GameCatalogue() {
+  DataController* dc = DataController::Instance();
+  return dc ? &dc->productDatasAll : nullptr;
+}
+
 void DataController::Awake() {
   Register();
+  // An opened furniture box's rack joins the store layout.
+  Box::furnitureOpener = [](Box&, ProductBehaviour& piece) {
+    if (Rack* rack = piece.gameObject()->GetComponent<Rack>()) rack->AddToData();
+  };
   // A second copy has just asked to be removed; only the registered one loads.
   if (Instance() != this) return;
   Load();

@@ -2,7 +2,9 @@
 // restarting it on the same data folder each time. After every kill the save files must read
 // line by line, the preference store must pass its integrity check, and the game must come back
 // with exactly what it had acknowledged; a change that spans the preference store and a save
-// file (energy paid for a price) must come back whole or not at all.
+// file (energy paid for a price, money paid for boxes) must come back whole or not at all, and
+// every box bought must exist exactly once, on its way or arrived, whenever the kill landed
+// (a box arriving writes the pending file and the box list).
 //
 //   st_crash_soak --game PATH [--kills N] [--long] [--seed S] [--keep]
 #include <fcntl.h>
@@ -40,6 +42,11 @@ constexpr const char* kSaveFiles[] = {"dataController.json", "productList.json",
 constexpr const char* kSwitches[] = {"Music", "Sound", "Fps", "Shadow"};
 constexpr const char* kSwitchKeys[] = {"music", "sound", "fps", "shadow"};
 constexpr const char* kTicket = "ShoeWall0/Shelf0/Ticket";
+// Cotton socks: 24.00 a box, 10 seconds on their way. The money and the boxes bought always
+// add up to what the shop started with.
+constexpr int kBoxProduct = 11;
+constexpr double kBoxPrice = 24;
+constexpr double kStartMoney = 1200;
 
 // What the game has said it holds: the energy, the sneaker's price as its ticket shows it, and
 // the four settings switches.
@@ -47,15 +54,17 @@ struct Shop {
   double energy = 0;
   std::string price;
   int switches[4] = {0, 0, 0, 0};
+  double money = 0;
+  int boxes = 0;  // on their way and arrived
 
   bool operator==(const Shop& o) const {
-    return energy == o.energy && price == o.price &&
+    return energy == o.energy && price == o.price && money == o.money && boxes == o.boxes &&
            std::equal(std::begin(switches), std::end(switches), std::begin(o.switches));
   }
   std::string Text() const {
     std::ostringstream s;
-    s << "energy " << energy << ", price " << price << ", switches " << switches[0] << switches[1]
-      << switches[2] << switches[3];
+    s << "energy " << energy << ", price " << price << ", money " << money << ", boxes " << boxes
+      << ", switches " << switches[0] << switches[1] << switches[2] << switches[3];
     return s.str();
   }
 };
@@ -152,7 +161,9 @@ std::string ProductRecord() {
 bool WriteShop(const std::string& dir) {
   {
     auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
-    if (!prefs || !prefs->SetFloat("energy", 100000.f)) return false;
+    if (!prefs || !prefs->SetFloat("energy", 100000.f) ||
+        !prefs->SetFloat("money", static_cast<float>(kStartMoney)))
+      return false;
   }
   const std::string saves = dir + "/Resources/Saves/";
   fs::create_directories(saves);
@@ -230,6 +241,8 @@ std::optional<Shop> Read(Game& g) {
   if (!state || !world || !prefs || (*state)["ok"] != true || (*state)["scene"] != 1)
     return std::nullopt;
   s.energy = (*state)["energy"].get<double>();
+  s.money = (*state)["money"].get<double>();
+  s.boxes = static_cast<int>((*world)["boxes"].size());
   for (const Json& t : (*world)["tickets"])
     if (t["rack"] == "ShoeWall0" && t["shelf"] == "Shelf0") s.price = t["price"];
   for (const Json& p : (*prefs)["prefs"])
@@ -293,9 +306,10 @@ int Soak(const Options& options) {
   std::mt19937 rng(options.seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
-  int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0;
+  int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0, orderKills = 0;
   std::optional<Shop> acknowledged;  // none before the first start
   std::optional<Shop> inFlight;      // what an unanswered change would make of it
+  double worth = kStartMoney;        // the money and the boxes bought, together
   const auto started = std::chrono::steady_clock::now();
 
   for (int round = 0; round < options.kills; ++round) {
@@ -321,6 +335,12 @@ int Soak(const Options& options) {
                   inFlight ? inFlight->Text().c_str() : "");
       ++lost;
     }
+    if (shop->money + kBoxPrice * shop->boxes != worth) {
+      std::printf("round %d: %d boxes and %.2f money do not add up to %.2f\n", round, shop->boxes,
+                  shop->money, worth);
+      ++lost;
+      worth = shop->money + kBoxPrice * shop->boxes;  // told once, not again every round
+    }
     acknowledged = *shop;
     inFlight.reset();
 
@@ -329,8 +349,10 @@ int Soak(const Options& options) {
     const int killAt = uniform(0, actions - 1);
     for (int a = 0; a < actions; ++a) {
       const bool last = a == killAt;
-      // Half the changes are prices, most of them near the top where energy pays.
-      const int kind = uniform(0, 3) < 2 ? 0 : uniform(1, 2);
+      // A third of the changes are prices, most of them near the top where energy pays; a third
+      // are orders, whose boxes then arrive during the steps.
+      const int pick = uniform(0, 5);
+      const int kind = pick < 2 ? 0 : pick < 4 ? 3 : uniform(1, 2);
       std::string commit;
       Shop after = *acknowledged;
       if (kind == 0) {
@@ -353,13 +375,23 @@ int Soak(const Options& options) {
         g.Send(R"({"cmd":"click","ui":"SettingsButton"})");
         after.switches[s] = acknowledged->switches[s] == 1 ? 0 : 1;
         commit = R"({"cmd":"click","ui":")" + std::string(kSwitches[s]) + R"(Switch"})";
+      } else if (kind == 3) {
+        // Money paid and the boxes' records written are one change.
+        const int n = uniform(1, 2);
+        if (acknowledged->money >= kBoxPrice * n) {
+          after.money = acknowledged->money - kBoxPrice * n;
+          after.boxes = acknowledged->boxes + n;
+        }
+        commit = R"({"cmd":"order","productId":)" + std::to_string(kBoxProduct) + R"(,"count":)" +
+                 std::to_string(n) + "}";
       } else {
-        commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 20) / 10.0) + "}";
+        commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 40) / 10.0) + "}";
       }
       if (last) {
         // The kill lands anywhere from before the command is read to well after its answer.
         inFlight = after;
         if (after.energy != acknowledged->energy) ++paidKills;
+        if (after.boxes != acknowledged->boxes) ++orderKills;
         g.Post(commit);
         std::this_thread::sleep_for(
             std::chrono::microseconds(uniform(0, uniform(0, 3) ? 8000 : 40000)));
@@ -377,9 +409,9 @@ int Soak(const Options& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "crash soak: %d kills (%d during a paid price) in %.0f s, %d damaged files, %d lost or "
-      "half-made changes\n",
-      kills, paidKills, seconds, damaged, lost);
+      "crash soak: %d kills (%d during a paid price, %d during an order) in %.0f s, %d damaged "
+      "files, %d lost or half-made changes\n",
+      kills, paidKills, orderKills, seconds, damaged, lost);
   if (!options.keep)
     fs::remove_all(dir);
   else
