@@ -146,6 +146,17 @@ Vec4 Plus(Vec2 p) {
   return across || down ? Rgb(0xFFF4E2) : kClear;
 }
 
+// Chevrons pointing left and right, for page buttons; p.y runs down the picture.
+Vec4 ChevronRight(Vec2 p) {
+  const Vec2 d = p - Vec2(0.5f);
+  if (std::abs(d.y) > 0.28f || d.x < -0.2f || d.x > 0.2f) return kClear;
+  // Two strokes meeting at the right: distance to the line x = 0.12 - |y| * 0.9.
+  const float line = std::abs(d.x - (0.12f - std::abs(d.y) * 1.15f)) * 0.65f;
+  return line < 0.05f ? Rgb(0xFFF4E2) : kClear;
+}
+
+Vec4 ChevronLeft(Vec2 p) { return ChevronRight({1.f - p.x, p.y}); }
+
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
@@ -164,6 +175,8 @@ void RegisterSprites(eng::Registry& registry) {
   add("cross", Cross);
   add("minus", Minus);
   add("plus", Plus);
+  add("chevronLeft", ChevronLeft);
+  add("chevronRight", ChevronRight);
 }
 
 }  // namespace content
