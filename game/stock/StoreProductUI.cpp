@@ -68,6 +68,7 @@ void StoreProductUI::NameParts() {
   name(amountTxt.get(), "Amount");
   name(totalPriceTxt.get(), "Price");
   name(license.get(), "Lock");
+  if (license) name(license->licenseText.get(), "LockText");
 }
 
 }  // namespace game
