@@ -157,6 +157,21 @@ Vec4 ChevronRight(Vec2 p) {
 
 Vec4 ChevronLeft(Vec2 p) { return ChevronRight({1.f - p.x, p.y}); }
 
+// A waste bin: a lid with a handle over a body that narrows to the bottom, with two grooves.
+Vec4 Bin(Vec2 p) {
+  const Vec4 ink = Rgb(0xFFF4E2);
+  const float x = std::abs(p.x - 0.5f);
+  if (p.y > 0.2f && p.y < 0.26f && x < 0.3f) return ink;    // lid
+  if (p.y > 0.14f && p.y <= 0.2f && x < 0.08f) return ink;  // handle
+  if (p.y > 0.3f && p.y < 0.82f) {
+    const float half = 0.25f - (p.y - 0.3f) * 0.09f;
+    if (x > half) return kClear;
+    const bool groove = p.y > 0.38f && p.y < 0.74f && std::abs(x - half * 0.4f) < 0.025f;
+    return groove ? kClear : ink;
+  }
+  return kClear;
+}
+
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
@@ -177,6 +192,7 @@ void RegisterSprites(eng::Registry& registry) {
   add("plus", Plus);
   add("chevronLeft", ChevronLeft);
   add("chevronRight", ChevronRight);
+  add("bin", Bin);
 }
 
 }  // namespace content

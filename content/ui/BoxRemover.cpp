@@ -29,7 +29,7 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
       holder,
       {.name = "remover", .size = {190, 190}, .color = Color::Hex(0x1F2D3D, 0.82f), .radius = 95});
   GameObject* b = back->gameObject();
-  Icon(b, {.name = "removerIcon", .size = {110, 110}, .sprite = "cross"});
+  Icon(b, {.name = "removerIcon", .size = {110, 110}, .sprite = "bin"});
   auto* button = b->AddComponent<eng::ui::Button>();
   // The charges left, a badge at the top right; "AD" once none are left.
   auto* badge = Panel(b, {.name = "removerCount",
@@ -60,7 +60,7 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
   GameObject* panel = Fill(canvas, "BoxRemoverPanel");
   panel->AddComponent<eng::ui::Image>()->color = Color::Hex(0x0B1219, 0.6f);
   auto* card = Panel(
-      panel, {.name = "BoxRemoverCard", .size = {1500, 860}, .color = pal::Navy(), .radius = 60});
+      panel, {.name = "BoxRemoverCard", .size = {1500, 760}, .color = pal::Navy(), .radius = 60});
   card->shadow = true;
   GameObject* c = card->gameObject();
   Label(Node(c, {.name = "BoxRemoverTitleRow",
@@ -85,7 +85,7 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
   text->wrap = true;
   auto* watch = TextButton(c, {.name = "RemoverAdButton",
                                .anchor = {0.5f, 1.f},
-                               .position = {0, -90},
+                               .position = {0, -70},
                                .size = {700, 160},
                                .pivot = {0.5f, 1.f},
                                .label = "Watch ad  +10",

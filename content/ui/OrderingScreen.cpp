@@ -277,9 +277,10 @@ game::StoreButton* Tab(GameObject* header, game::StoreButtonsController* tabs,
 }
 
 void ShowWith(game::StoreButton* tab, GameObject* a, GameObject* b = nullptr) {
+  // The page comes last: showing it lays its cards out and hides a pager it does not need.
   tab->whenActive.Add([a, b] {
-    a->SetActive(true);
     if (b) b->SetActive(true);
+    a->SetActive(true);
   });
   tab->whenDisable.Add([a, b] {
     a->SetActive(false);

@@ -56,10 +56,13 @@ void PagedGrid::Layout() {
   laidPage_ = page_;
   laidSize_ = size;
 
-  // The grid is centred in the container; a last page keeps the places of a full one.
-  const float gridW = columns_ * cellSize.x + (columns_ - 1) * gap;
-  const float gridH = rows_ * cellSize.y + (rows_ - 1) * gap;
-  const float left = (size.x - gridW) * 0.5f;
+  // The grid is centred in the container; a last page keeps the places of a full one, and a
+  // list that fits one page is centred as it stands.
+  const int usedColumns = pages_ > 1 ? columns_ : std::clamp(count, 1, columns_);
+  const int usedRows = pages_ > 1 ? rows_ : std::max(1, (count + columns_ - 1) / columns_);
+  const float gridW = usedColumns * cellSize.x + (usedColumns - 1) * gap;
+  const float gridH = usedRows * cellSize.y + (usedRows - 1) * gap;
+  const float left = std::max(0.f, (size.x - gridW) * 0.5f);
   const float top = std::max(0.f, (size.y - gridH) * 0.5f);
   for (int i = 0; i < count; ++i) {
     eng::GameObject* cell = cells[static_cast<std::size_t>(i)].get();

@@ -37,7 +37,10 @@ class PagedGrid : public eng::ComponentT<PagedGrid> {
   void Layout();
 
   void Awake() override;
-  void OnEnable() override { Layout(); }
+  void OnEnable() override {
+    laidCount_ = -1;  // the page controls may have been shown or hidden meanwhile
+    Layout();
+  }
   void LateUpdate() override { Layout(); }
 
  private:
