@@ -71,7 +71,9 @@ Json Automation::RemoverJson(eng::World& world) {
   if (!remover) return nullptr;
   Json o = Json::object();
   o["charges"] = remover->stock();
-  o["shown"] = remover->gameObject()->activeInHierarchy();
+  const eng::GameObject* shown =
+      remover->myParent ? remover->myParent.get() : remover->gameObject();
+  o["shown"] = shown->activeInHierarchy();
   const eng::GameObject* panel = remover->removerPanel.get();
   o["refillShown"] = panel && panel->activeInHierarchy();
   return o;

@@ -20,11 +20,14 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
   eng::World& world = *hud->world();
 
   // On the right edge, halfway up: clear of the top bar and of the turning stick.
-  GameObject* holder = Node(hud, {.name = "BoxRemover",
-                                  .anchor = {1.f, 0.5f},
-                                  .position = {-50, 0},
-                                  .size = {190, 190},
-                                  .pivot = {1.f, 0.5f}});
+  // The remover's rules live on a slot that is always active, so that it hears the level-up
+  // that shows the button held inside it.
+  GameObject* slot = Node(hud, {.name = "BoxRemoverSlot",
+                                .anchor = {1.f, 0.5f},
+                                .position = {-50, 0},
+                                .size = {190, 190},
+                                .pivot = {1.f, 0.5f}});
+  GameObject* holder = Fill(slot, "BoxRemover");
   auto* back = Panel(
       holder,
       {.name = "remover", .size = {190, 190}, .color = Color::Hex(0x1F2D3D, 0.82f), .radius = 95});
@@ -99,7 +102,7 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
                                .sprite = "cross"});
   panel->SetActive(false);
 
-  auto* remover = holder->AddComponent<game::GarbageButton>();
+  auto* remover = slot->AddComponent<game::GarbageButton>();
   remover->dataNames = game::DataNames::garbageUse;
   remover->button = button;
   remover->adsIcon = ad->gameObject();

@@ -9,8 +9,10 @@
 #include "engine/core/World.h"
 #include "engine/platform/PrefStore.h"
 #include "game/catalogue/ProductBehaviour.h"
+#include "game/core/GameActions.h"
 #include "game/player/Player.h"
 #include "game/stock/Box.h"
+#include "game/stock/Laptop.h"
 #include "game/stock/SelectableObject.h"
 #include "support/GameSession.h"
 #include "support/SaveFiles.h"
@@ -151,6 +153,14 @@ TEST_F(Ordering, ThreeBoxesOfOneAndOneOfAnotherBoughtWithExactMoneyThroughTheScr
 TEST_F(Ordering, ALockedCardCannotBeAddedUntilItsLicenceIsOwned) {
   Store("", 500);
   Start();
+  // A tap on the laptop does nothing unless the player looks at it from within reach.
+  auto* laptop = game->world().Find("Laptop", true)->GetComponent<game::Laptop>();
+  ASSERT_NE(laptop, nullptr);
+  laptop->OnClick(1.f);
+  Ok(R"({"cmd":"aim","object":"Laptop"})");
+  laptop->OnClick(5.5f);
+  EXPECT_EQ(UiElement("ShopPanel"), nullptr);
+  EXPECT_EQ(World()["description"], "Tap to use it");
   OpenLaptop();
   EXPECT_EQ(UiText(Card(kStripedSocks, "LockText")), "REQUIRED license2");
   EXPECT_EQ(UiElement(Card(kSocks, "Lock")), nullptr) << "the first licence is owned";
@@ -207,6 +217,8 @@ TEST_F(Ordering, TheRemoverSpendsAChargeOnAnEmptyHeldBoxAndAnAdGivesTen) {
   Store("", 500, 2);
   Start();
   EXPECT_EQ(World()["remover"]["shown"], false) << "below level 3";
+  game::GameActions::Instance()->levelUpHandler.Invoke(3);
+  EXPECT_EQ(World()["remover"]["shown"], true) << "shown by the level-up to 3";
   Stop();
   Store("", -1, 3);
   Start();
