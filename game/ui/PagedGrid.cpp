@@ -49,6 +49,7 @@ void PagedGrid::Layout() {
 
   columns_ = std::max(1, static_cast<int>((size.x + gap) / (cellSize.x + gap)));
   rows_ = std::max(1, static_cast<int>((size.y + gap) / (cellSize.y + gap)));
+  rows_ = std::max(1, std::min(rows_, maxCells / columns_));
   const int perPage = columns_ * rows_;
   pages_ = std::max(1, (count + perPage - 1) / perPage);
   page_ = std::clamp(page_, 0, pages_ - 1);

@@ -22,6 +22,9 @@ class PagedGrid : public eng::ComponentT<PagedGrid> {
   eng::Link<eng::GameObject> container;  // whose children are the cells; this object if none
   eng::Vec2 cellSize{1000.f, 460.f};     // canvas units
   float gap = 40.f;
+  // At most this many cells a page: the interface painter draws every canvas into one list of
+  // at most 65536 vertices, and twenty cards on a 4K screen would pass it.
+  int maxCells = 16;
   eng::Link<eng::ui::Button> previousButton;
   eng::Link<eng::ui::Button> nextButton;
   eng::Link<eng::ui::Text> pageTxt;  // "2 / 5"

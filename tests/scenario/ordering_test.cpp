@@ -196,6 +196,20 @@ TEST_F(Ordering, TheBinTakesAnEmptyBoxForGoodAndAFullOneBouncesOff) {
   std::vector<game::Box*> boxes = Boxes();
   ASSERT_EQ(boxes.size(), 2u);
   Empty(boxes[0]);
+
+  // What looking at the bin says depends on what the hands hold.
+  auto lookAtBin = [&](game::Box* held) {
+    Ok(R"({"cmd":"aim","object":"CheckoutCounter"})");
+    Ok(R"({"cmd":"step","seconds":0.6})");
+    Hold(held);
+    Ok(R"({"cmd":"aim","object":"GarbageBin"})");
+    return World()["description"];
+  };
+  EXPECT_EQ(lookAtBin(nullptr), nullptr) << "empty hands: no hint";
+  EXPECT_EQ(lookAtBin(boxes[1]), "Only empty boxes");
+  EXPECT_EQ(lookAtBin(boxes[0]), "Throw empty boxes to the trash");
+  EXPECT_EQ(State()["doing"], "ForceToGarbage");
+  Hold(nullptr);
   eng::GameObject* mouth = game->world().Find("GarbageTrigger", true);
   ASSERT_NE(mouth, nullptr);
   const eng::Vec3 over = mouth->position() + eng::Vec3(0.f, 0.5f, 0.f);
