@@ -18,6 +18,7 @@
 #include "game/stock/StoreButton.h"
 #include "game/stock/StoreProductUI.h"
 #include "game/stock/StoreProductUIController.h"
+#include "game/ui/CanvasShrink.h"
 #include "game/ui/PagedGrid.h"
 
 namespace content {
@@ -294,6 +295,8 @@ OrderingScreen BuildOrderingScreen(eng::World& world, game::Bank* bank) {
   OrderingScreen out;
   OwnedLists* lists = SplitLists(world);
   GameObject* canvas = MakeCanvas(world, "StoreCanvas", 20);
+  // Two rows of cards between the bars need 1350 units of height.
+  canvas->AddComponent<game::CanvasShrink>()->minSize = {2400.f, 1350.f};
   out.canvas = canvas;
 
   // The whole screen takes every touch: nothing of the world or the HUD is reached through it.
