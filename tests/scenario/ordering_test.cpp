@@ -277,4 +277,23 @@ TEST_F(Ordering, TheRemoverSpendsAChargeOnAnEmptyHeldBoxAndAnAdGivesTen) {
   EXPECT_EQ(UiText("removerCountText"), "10");
 }
 
+TEST_F(Ordering, TheBankPageButtonsPayWhatTheirAdsEarn) {
+  Store("", 50);
+  Start();
+  OpenLaptop();
+  Click("StoreTabBank");
+  EXPECT_EQ(UiElement(Card(kSocks, "")), nullptr) << "the product cards are on their own page";
+  Click("BankMoneyButton");
+  EXPECT_EQ(State()["ad"]["showing"], true);
+  Ok(R"({"cmd":"ad","action":"watch"})");
+  Ok(R"({"cmd":"step","seconds":0.5})");
+  EXPECT_EQ(State()["money"], 150.0);
+  Click("BankEnergyButton");
+  Ok(R"({"cmd":"ad","action":"watch"})");
+  Ok(R"({"cmd":"step","seconds":0.5})");
+  EXPECT_EQ(State()["energy"], 30.0);
+  Click("StoreTabProducts");
+  EXPECT_NE(UiElement(Card(kSocks, "")), nullptr);
+}
+
 }  // namespace
