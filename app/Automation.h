@@ -64,6 +64,9 @@ class Automation {
   void RegisterStock();  // deliveries: ordering boxes and what they are doing
   bool Order(const Json& command, Json& reply, std::string& error);
   static Json BoxesJson(eng::World& world);
+  // The ordering screen's cart and the box remover; null in a scene without them.
+  static Json CartJson(eng::World& world);
+  static Json RemoverJson(eng::World& world);
 
   void RegisterPointing();  // aiming the view and tapping objects
   bool Aim(const Json& command, Json& reply, std::string& error);

@@ -9,8 +9,10 @@
 #include "game/data/JsonRecord.h"
 #include "game/player/Player.h"
 #include "game/stock/Box.h"
+#include "game/stock/GarbageButton.h"
 #include "game/stock/Order.h"
 #include "game/stock/SelectableObject.h"
+#include "game/stock/Store.h"
 
 namespace app {
 
@@ -50,6 +52,31 @@ Json Automation::BoxesJson(eng::World& world) {
     list.push_back(std::move(o));
   }
   return list;
+}
+
+Json Automation::CartJson(eng::World& world) {
+  const game::Store* store = world.FindObjectOfType<game::Store>(true);
+  if (!store) return nullptr;
+  Json ids = Json::array();
+  for (const auto& p : store->products) ids.push_back(p ? p->id : 0);
+  Json o = Json::object();
+  o["boxes"] = std::move(ids);
+  o["totalPrice"] = store->totalPrice;
+  o["shown"] = store->gameObject()->activeInHierarchy();
+  return o;
+}
+
+Json Automation::RemoverJson(eng::World& world) {
+  const game::GarbageButton* remover = world.FindObjectOfType<game::GarbageButton>(true);
+  if (!remover) return nullptr;
+  Json o = Json::object();
+  o["charges"] = remover->stock();
+  const eng::GameObject* shown =
+      remover->myParent ? remover->myParent.get() : remover->gameObject();
+  o["shown"] = shown->activeInHierarchy();
+  const eng::GameObject* panel = remover->removerPanel.get();
+  o["refillShown"] = panel && panel->activeInHierarchy();
+  return o;
 }
 
 bool Automation::Order(const Json& c, Json& r, std::string& e) {

@@ -173,6 +173,8 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["tickets"] = TicketsJson(world);
   r["racks"] = RacksJson(world);
   r["boxes"] = BoxesJson(world);
+  r["cart"] = CartJson(world);
+  r["remover"] = RemoverJson(world);
   r["description"] = DescriptionJson();
   return true;
 }

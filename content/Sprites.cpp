@@ -146,6 +146,32 @@ Vec4 Plus(Vec2 p) {
   return across || down ? Rgb(0xFFF4E2) : kClear;
 }
 
+// Chevrons pointing left and right, for page buttons; p.y runs down the picture.
+Vec4 ChevronRight(Vec2 p) {
+  const Vec2 d = p - Vec2(0.5f);
+  if (std::abs(d.y) > 0.28f || d.x < -0.2f || d.x > 0.2f) return kClear;
+  // Two strokes meeting at the right: distance to the line x = 0.12 - |y| * 0.9.
+  const float line = std::abs(d.x - (0.12f - std::abs(d.y) * 1.15f)) * 0.65f;
+  return line < 0.05f ? Rgb(0xFFF4E2) : kClear;
+}
+
+Vec4 ChevronLeft(Vec2 p) { return ChevronRight({1.f - p.x, p.y}); }
+
+// A waste bin: a lid with a handle over a body that narrows to the bottom, with two grooves.
+Vec4 Bin(Vec2 p) {
+  const Vec4 ink = Rgb(0xFFF4E2);
+  const float x = std::abs(p.x - 0.5f);
+  if (p.y > 0.2f && p.y < 0.26f && x < 0.3f) return ink;    // lid
+  if (p.y > 0.14f && p.y <= 0.2f && x < 0.08f) return ink;  // handle
+  if (p.y > 0.3f && p.y < 0.82f) {
+    const float half = 0.25f - (p.y - 0.3f) * 0.09f;
+    if (x > half) return kClear;
+    const bool groove = p.y > 0.38f && p.y < 0.74f && std::abs(x - half * 0.4f) < 0.025f;
+    return groove ? kClear : ink;
+  }
+  return kClear;
+}
+
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
@@ -164,6 +190,9 @@ void RegisterSprites(eng::Registry& registry) {
   add("cross", Cross);
   add("minus", Minus);
   add("plus", Plus);
+  add("chevronLeft", ChevronLeft);
+  add("chevronRight", ChevronRight);
+  add("bin", Bin);
 }
 
 }  // namespace content

@@ -10,8 +10,10 @@
 #include "content/shop/Shop.h"
 #include "content/stock/BoxTemplates.h"
 #include "content/ui/AimPoint.h"
+#include "content/ui/BoxRemover.h"
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
+#include "content/ui/OrderingScreen.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
 #include "engine/nav/NavSurface.h"
@@ -24,9 +26,12 @@
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
 #include "game/pointing/SelectDetector.h"
+#include "game/pointing/TryOutLine.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
 #include "game/stock/Delivery.h"
+#include "game/stock/Garbage.h"
+#include "game/stock/Laptop.h"
 #include "game/stock/NextDelivery.h"
 #include "game/stock/Order.h"
 #include "game/ui/SceneControl.h"
@@ -108,7 +113,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   // The ad service lives for the whole run; the bank's actions reach it through the controller.
   BuildAds(world, config.ads);
-  world.CreateObject("Bank")->AddComponent<game::Bank>();
+  auto* bank = world.CreateObject("Bank")->AddComponent<game::Bank>();
 
   const ShopLayout shop = BuildShop(world);
   if (auto* nav = world.service<eng::NavSurface>()) {
@@ -170,11 +175,6 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   row->reserveRight = 2 * kTouchSize + 40 + kTopBarGap;  // settings and pause
   row->below = {controls.hintLine};
   BuildPricePanel(hud, config.priceEnergy);
-  // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
-  // aim at either.
-  auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
-  BuildAimPoint(hud, {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel"),
-                      houseAd ? houseAd->gameObject() : nullptr});
   BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   auto& m = uiManager->moneyController;
@@ -207,6 +207,28 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     countdown->under = notice;
     countdown->gap = 20.f;
     countdown->rightMargin = kTopBarMargin;
+  }
+
+  // The ordering screen (its pages sort the orderable list by the box templates registered
+  // above) and the remover's refill offer sit on canvases of their own.
+  const OrderingScreen ordering = BuildOrderingScreen(world, bank);
+  const BoxRemoverParts remover = BuildBoxRemover(hud);
+  // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
+  // aim at either.
+  auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
+  BuildAimPoint(hud, {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel"),
+                      houseAd ? houseAd->gameObject() : nullptr, ordering.panel, remover.panel});
+  // The laptop on the desk opens the ordering screen; the bin takes empty boxes.
+  if (eng::GameObject* laptop = world.Find("Laptop", true)) {
+    laptop->AddComponent<game::TryOutLine>();
+    laptop->AddComponent<game::Laptop>();
+  }
+  if (eng::GameObject* bin = world.Find("GarbageBin", true)) {
+    bin->AddComponent<game::TryOutLine>();
+    auto* garbage = bin->AddComponent<game::Garbage>();
+    garbage->myParticle = bin->Find("GarbageTrigger/GarbagePuff");
+    if (eng::GameObject* mouth = bin->Find("GarbageTrigger"))
+      mouth->AddComponent<game::GarbageMouth>()->garbage = garbage;
   }
 }
 

@@ -138,6 +138,14 @@ void Bin(eng::World& world, eng::GameObject* root) {
   eng::GameObject* mouth = Anchor(world, bin, "GarbageTrigger", {0.f, h + 0.12f, 0.f});
   auto* t = mouth->AddComponent<eng::BoxCollider>(Vec3(r * 1.7f, 0.3f, r * 1.7f));
   t->SetTrigger(true);
+  // A puff of dust over the mouth, shown for a moment when a box goes in.
+  Batch puff;
+  const Vec3 bits[] = {{0.f, 0.1f, 0.f},      {0.14f, 0.2f, 0.05f},   {-0.12f, 0.16f, 0.1f},
+                       {0.05f, 0.3f, -0.12f}, {-0.1f, 0.34f, -0.04f}, {0.12f, 0.4f, 0.1f}};
+  for (const Vec3& p : bits)
+    puff.Add(mk::BevelBox({0.09f, 0.09f, 0.09f}, 0.03f), TRS(p), {0.93f, 0.9f, 0.84f, 1.f});
+  eng::GameObject* dust = puff.Emit(world, mouth, "GarbagePuff", MakeMaterial(Look::Paint), false);
+  dust->SetActive(false);
 }
 
 // A hanging board with a word on both faces; the object faces into the shop.

@@ -373,6 +373,10 @@ bool UiSystem::Click(std::string_view name, std::string* error) {
   if (!CheckUsable(name, g, b, error)) return false;
   const RectTransform* rt = g->GetComponent<RectTransform>();
   const Vec2 at = rt ? rt->ScreenRect().center() : Vec2{};
+  // A tap lands on whatever lies on top there: a button under a cover (a lock over a card, a
+  // panel over the HUD) cannot be pressed.
+  if (GameObject* top = Raycast(at); top && SelectableFrom(top) != b)
+    return Fail(error, Quoted(name) + " is covered by " + Quoted(top->name()));
   const PointerEvent e{kAutomationPointer, at, at, true};
   b->OnPointerDown(e);
   b->OnPointerUp(e);

@@ -49,16 +49,16 @@ TEST_F(PointingAutomation, AimPutsTheObjectUnderThePointingRayWithinReach) {
 }
 
 TEST_F(PointingAutomation, TapsReachTheWorldOnlyWhenShortAndNotOnTheInterface) {
-  auto* counter = game->world().Find("Laptop")->AddComponent<TapCounter>();
-  ASSERT_EQ(Send(R"({"cmd":"aim","object":"Laptop"})")["ok"], true);
+  auto* counter = game->world().Find("GarbageBin")->AddComponent<TapCounter>();
+  ASSERT_EQ(Send(R"({"cmd":"aim","object":"GarbageBin"})")["ok"], true);
 
-  Json r = Send(R"({"cmd":"tap","object":"Laptop"})");
+  Json r = Send(R"({"cmd":"tap","object":"GarbageBin"})");
   ASSERT_EQ(r["ok"], true) << r.dump();
   EXPECT_EQ(counter->taps, 1) << r.dump();
-  EXPECT_EQ(r["hit"]["body"], "Laptop");
+  EXPECT_EQ(r["hit"]["body"], "GarbageBin");
   EXPECT_LE(r["pressTime"].get<double>(), 0.2);
 
-  r = Send(R"({"cmd":"tap","object":"Laptop","hold":0.3})");
+  r = Send(R"({"cmd":"tap","object":"GarbageBin","hold":0.3})");
   ASSERT_EQ(r["ok"], true) << r.dump();
   EXPECT_EQ(counter->taps, 1) << "a hold is no tap";
 

@@ -2,9 +2,9 @@
 // restarting it on the same data folder each time. After every kill the save files must read
 // line by line, the preference store must pass its integrity check, and the game must come back
 // with exactly what it had acknowledged; a change that spans the preference store and a save
-// file (energy paid for a price, money paid for boxes) must come back whole or not at all, and
-// every box bought must exist exactly once, on its way or arrived, whenever the kill landed
-// (a box arriving writes the pending file and the box list).
+// file (energy paid for a price, money paid for boxes, by command or the laptop's buy button)
+// must come back whole or not at all, and every box bought must exist exactly once, on its way
+// or arrived, whenever the kill landed (a box arriving writes the pending file and the box list).
 //
 //   st_crash_soak --game PATH [--kills N] [--long] [--seed S] [--keep]
 #include <fcntl.h>
@@ -354,6 +354,7 @@ int Soak(const Options& options) {
       const int pick = uniform(0, 5);
       const int kind = pick < 2 ? 0 : pick < 4 ? 3 : uniform(1, 2);
       std::string commit;
+      bool closeScreen = false;
       Shop after = *acknowledged;
       if (kind == 0) {
         // A price: the energy it costs and the price written are one change.
@@ -382,8 +383,19 @@ int Soak(const Options& options) {
           after.money = acknowledged->money - kBoxPrice * n;
           after.boxes = acknowledged->boxes + n;
         }
-        commit = R"({"cmd":"order","productId":)" + std::to_string(kBoxProduct) + R"(,"count":)" +
-                 std::to_string(n) + "}";
+        if (uniform(0, 1)) {
+          commit = R"({"cmd":"order","productId":)" + std::to_string(kBoxProduct) + R"(,"count":)" +
+                   std::to_string(n) + "}";
+        } else {
+          // The same through the laptop's screen: the cart paid with its buy button.
+          g.Send(R"({"cmd":"aim","object":"Laptop"})");
+          g.Send(R"({"cmd":"tap","object":"Laptop"})");
+          g.Send(R"({"cmd":"step","seconds":0.05})");
+          for (int i = 1; i < n; ++i) g.Send(R"({"cmd":"click","ui":"StoreCard11Plus"})");
+          g.Send(R"({"cmd":"click","ui":"StoreCard11Add"})");
+          commit = R"({"cmd":"click","ui":"CartBuyButton"})";
+          closeScreen = true;
+        }
       } else {
         commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 40) / 10.0) + "}";
       }
@@ -401,6 +413,13 @@ int Soak(const Options& options) {
       }
       if (!g.Send(commit)) break;
       if (kind == 1) g.Send(R"({"cmd":"click","ui":"SettingsCloseButton"})");
+      if (closeScreen) {
+        // A cart left unpaid (not enough money) is emptied, and the world is free again a
+        // second after the screen closes.
+        g.Send(R"({"cmd":"click","ui":"CartClearButton"})");
+        g.Send(R"({"cmd":"click","ui":"StoreCloseButton"})");
+        g.Send(R"({"cmd":"step","seconds":1.1})");
+      }
       g.Send(R"({"cmd":"step","seconds":0.1})");
       if (auto now = Read(g)) acknowledged = *now;
     }
