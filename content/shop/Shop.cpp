@@ -77,7 +77,7 @@ ShopLayout BuildShop(eng::World& world) {
   eng::World::ConstructionScope scope(world);
   eng::GameObject* root = world.CreateObject("Shop");
 
-  BuildLights(world, root);
+  const ShopLights lights = BuildLights(world, root);
   BuildStructure(world, root);
   BuildFurniture(world, root);
   BuildRackZones(world, root);
@@ -100,6 +100,8 @@ ShopLayout BuildShop(eng::World& world) {
   layout.placeZoneLayer = world.NameToLayer(kPlaceZoneLayer);
   layout.walkMin = {kStreetLeft - 0.5f, -1.f, kBack - kWall};
   layout.walkMax = {kStreetRight + 0.5f, kCeiling + 0.5f, kKerb + 0.3f};
+  layout.sun = lights.sun;
+  layout.lamps = lights.lamps;
   return layout;
 }
 

@@ -1,9 +1,12 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Math.h"
 
 namespace eng {
 class World;
 class GameObject;
+class Light;
 }  // namespace eng
 
 namespace content {
@@ -28,6 +31,10 @@ struct ShopLayout {
   // Where customers can walk: the whole building and the shop's pavement from one street end
   // to the other (the road and the far side are scenery).
   eng::Vec3 walkMin{0.f}, walkMax{0.f};
+  // The daylight ("Sun", the light that casts shadows) and the ceiling lamps ("CeilingLamp<n>"
+  // under "ShopLamps"), lit from the start; the day cycle switches these objects.
+  eng::Light* sun = nullptr;
+  std::vector<eng::GameObject*> lamps;
 };
 
 // Builds the static shop of the game scene: street, pavement, shop floor, walls with the

@@ -1,6 +1,9 @@
-// The sun, the sky and the shop's ceiling lamps. The scene opens at nine in the morning, so the
-// lamps start switched off (their objects inactive) and the sun at full strength; the day cycle
-// switches both.
+// The sun, the sky and the shop's ceiling lamps. The scene opens at nine in the morning with the
+// sun at full strength and the lamps lit: a shop keeps its lights on by day, and the point lights
+// give the floor and shelves the warm pools a room lit from the ceiling has. The lamps are the
+// objects "CeilingLamp<n>" under "ShopLamps" (each holds its point light and its glowing
+// diffuser, so switching the object switches both), handed out in ShopLights::lamps for the day
+// cycle to switch; the sun is the one light that casts shadows.
 #include <string>
 
 #include "content/shop/ShopMaterials.h"
@@ -23,23 +26,28 @@ constexpr float kLampHang = 0.28f;  // the fixture's underside hangs this far be
 
 }  // namespace
 
-void BuildLights(eng::World& world, eng::GameObject* root) {
-  // From the street side, high and to the left: the shop front and the pavement are lit.
+ShopLights BuildLights(eng::World& world, eng::GameObject* root) {
+  ShopLights out;
+  // A high sun from the street side, a little to the left: the shop front and the pavement are
+  // lit, and what stands in the shop casts its shadow close around its foot, where it reads from
+  // every side.
   eng::GameObject* sunObj =
-      Anchor(world, root, "Sun", {0.f, 20.f, 10.f}, LookAlong({0.45f, -0.8f, -0.42f}));
+      Anchor(world, root, "Sun", {0.f, 20.f, 10.f}, LookAlong({0.3f, -0.88f, -0.36f}));
   auto* sun = sunObj->AddComponent<eng::Light>();
   sun->type = eng::LightType::Directional;
-  sun->color = {1.f, 0.96f, 0.88f};
+  sun->color = {0.94f, 0.9f, 0.82f};
   sun->intensity = 1.f;
   sun->shadows = eng::LightShadows::None;
-  sun->shadowStrength = 0.6f;
+  // Strong enough that a rack's shadow reads under the lamps' light, which it does not dim.
+  sun->shadowStrength = 0.85f;
+  out.sun = sun;
 
   auto* sky = Anchor(world, root, "Sky", {0.f, 0.f, 0.f})->AddComponent<eng::SkySettings>();
   sky->sky = eng::SkyMaterial::Day();
   sky->sky.top = {0.42f, 0.66f, 0.93f};
   sky->sky.horizon = {0.90f, 0.92f, 0.92f};
   sky->sky.ground = {0.66f, 0.60f, 0.50f};
-  sky->sky.ambientIntensity = 0.7f;
+  sky->sky.ambientIntensity = 0.5f;
   sky->sun = sun;
 
   // Six lamps over the starting room, then one per section (switched like the rest).
@@ -72,13 +80,15 @@ void BuildLights(eng::World& world, eng::GameObject* root) {
     auto* light = lamp->AddComponent<eng::Light>();
     light->type = eng::LightType::Point;
     light->color = {1.f, 0.88f, 0.70f};
-    light->intensity = 0.85f;
+    light->intensity = 0.45f;
     light->range = 6.5f;
     eng::GameObject* disc = Anchor(world, lamp, "Glow", {0.f, 0.14f, 0.f});
     disc->AddComponent<eng::MeshRenderer>(glowDisc, glow)->castShadows = false;
-    lamp->SetActive(false);
+    out.lamps.push_back(lamp);
   }
-  fixtures.Emit(world, root, "LampFixtures", MakeMaterial(Look::Paint));
+  // Hung under the ceiling, which casts nothing either: their shadows would be blots on the floor.
+  fixtures.Emit(world, root, "LampFixtures", MakeMaterial(Look::Paint), false);
+  return out;
 }
 
 }  // namespace content::shop

@@ -9,6 +9,7 @@
 namespace eng {
 class World;
 class GameObject;
+class Light;
 }  // namespace eng
 
 namespace content::shop {
@@ -64,6 +65,10 @@ void BuildStructure(eng::World& world, eng::GameObject* root);
 void BuildFurniture(eng::World& world, eng::GameObject* root);
 void BuildRackZones(eng::World& world, eng::GameObject* root);
 void BuildStreet(eng::World& world, eng::GameObject* root);
-void BuildLights(eng::World& world, eng::GameObject* root);
+struct ShopLights {
+  eng::Light* sun = nullptr;            // "Sun": the daylight, and the light that casts shadows
+  std::vector<eng::GameObject*> lamps;  // "CeilingLamp<n>": the lamps the day cycle switches
+};
+ShopLights BuildLights(eng::World& world, eng::GameObject* root);
 
 }  // namespace content::shop

@@ -161,8 +161,6 @@ void Walls(eng::World& world, eng::GameObject* root) {
   b.Box({kRoomLeft + in + 0.01f, kCeiling - 0.04f, midZ}, {0.04f, 0.08f, depth - kWall}, c::kFrame);
   b.Box({midX, kCeiling - 0.04f, kFront - in - 0.01f}, {width - 2 * kWall, 0.08f, 0.04f},
         c::kFrame);
-  // Roof slab above the ceiling, seen only from above.
-  b.Box({midX, kCeiling + 0.16f, midZ}, {width, 0.2f, depth + kWall}, c::kCharcoal);
   // Framed pictures on the left wall above the back corner.
   for (int i = 0; i < 2; ++i) {
     const float z = -5.4f - 1.3f * static_cast<float>(i);
@@ -172,6 +170,12 @@ void Walls(eng::World& world, eng::GameObject* root) {
     b.Box({px + 0.03f, 1.75f, z}, {0.02f, 0.3f, 0.3f}, i == 0 ? c::kCoral : c::kSage);
   }
   eng::GameObject* walls = b.Emit(world, root, "Walls", MakeMaterial(Look::Paint));
+  // Roof slab above the ceiling, seen only from above. Neither it nor the ceiling casts: the
+  // daylight falls into the shop as through roof lights, so racks and counter cast their own
+  // shadows on the floor instead of the whole shop lying in the roof's.
+  Batch roof;
+  roof.Box({midX, kCeiling + 0.16f, midZ}, {width, 0.2f, depth + kWall}, c::kCharcoal);
+  roof.Emit(world, root, "Roof", MakeMaterial(Look::Paint), false);
 
   // Solid parts: the glass is as solid as the wall around it; only the doorway is open.
   auto box = [&](const Vec3& center, const Vec3& size) {
@@ -211,7 +215,7 @@ void Ceiling(eng::World& world, eng::GameObject* root) {
   const float width = kBuildingRight - kRoomLeft;
   b.Box({(kRoomLeft + kBuildingRight) * 0.5f, kCeiling + 0.025f, (kFront + kBack) * 0.5f},
         {width, 0.05f, kFront - kBack}, c::kWhite);
-  auto* g = b.Emit(world, root, "Ceiling", MakeMaterial(Look::Ceiling));
+  auto* g = b.Emit(world, root, "Ceiling", MakeMaterial(Look::Ceiling), false);
   g->GetComponent<eng::MeshRenderer>()->material.emission = {0.10f, 0.10f, 0.09f};
 }
 

@@ -357,8 +357,8 @@ Renderer::Impl::FrameTargets Renderer::Impl::ChooseTargets(int width, int height
   const int iw = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
   const int ih = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
   const bool scaled = iw != width || ih != height;
-  const int wanted = settings.msaaSamples < 0 ? (softwareGl ? 0 : 4) : settings.msaaSamples;
-  const int samples = std::min(wanted > 1 ? wanted : 0, static_cast<int>(maxSamples));
+  const int samples =
+      std::min(settings.msaaSamples > 1 ? settings.msaaSamples : 0, static_cast<int>(maxSamples));
   const GLenum format = samples > 1 || scaled ? CallerFormat(callerFbo) : 0;
   const bool msaa = samples > 1 && EnsureTarget(msaaTarget, iw, ih, samples, format, true);
   if (samples > 1 && !msaa) {

@@ -10,7 +10,10 @@ class World;
 struct Picture;
 
 struct RenderSettings {
-  int msaaSamples = -1;         // -1: 4 on graphics hardware, none on software rasterizers
+  // Samples per pixel of the drawn frame, cut to what the context offers (GL_MAX_SAMPLES);
+  // 0 or 1: none. Software rasterizers too, though there it is dear: llvmpipe shades every
+  // sample, about three times the frame time (docs/PERFORMANCE.md).
+  int msaaSamples = 4;
   int shadowMapSize = 1024;     // texels per side of the sun's shadow map
   float shadowDistance = 15.f;  // shadows are drawn up to this far from the camera
   float exposure = 1.f;

@@ -88,7 +88,7 @@ struct Renderer::Impl {
   RenderStats stats;
   std::uint64_t frame = 0;
   bool debugGl = false;
-  bool softwareGl = false;  // llvmpipe and the like: multisampling is costly there
+  bool softwareGl = false;  // llvmpipe and the like: no trilinear filtering there
 
   // Lit programs by shadow mode (none, hard, soft) and point-light step: fixed loops and no
   // branches on settings, which software rasterizers run much faster.

@@ -8,6 +8,8 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/Light.h"
+#include "engine/scene/MeshRenderer.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -96,6 +98,42 @@ TEST_F(ShopTest, WallsAndWindowsAreSolidAndTheDoorIsOpen) {
     EXPECT_TRUE(physics->Raycast({x, 1.2f, -1.f}, {0.f, 0.f, 1.f}, 3.f)) << "window at x " << x;
   EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {-1.f, 0.f, 0.f}, 6.f)) << "left wall";
   EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {0.f, 0.f, -1.f}, 6.f)) << "back wall";
+}
+
+// The shop opens by day with its ceiling lamps lit: each lamp object holds a point light that
+// reaches the floor and a glowing diffuser, so switching the object switches both.
+TEST_F(ShopTest, CeilingLampsAreLitFromTheStart) {
+  eng::GameObject* lamps = game->world().Find("ShopLamps", true);
+  ASSERT_NE(lamps, nullptr);
+  ASSERT_EQ(lamps->childCount(), 8u);  // six over the starting room, one per section
+  for (std::size_t i = 0; i < lamps->childCount(); ++i) {
+    eng::GameObject* lamp = lamps->child(i);
+    SCOPED_TRACE(lamp->name());
+    EXPECT_TRUE(lamp->activeInHierarchy());
+    auto* light = lamp->GetComponent<eng::Light>();
+    ASSERT_NE(light, nullptr);
+    EXPECT_EQ(light->type, eng::LightType::Point);
+    EXPECT_GT(light->intensity, 0.f);
+    EXPECT_GT(light->range, lamp->position().y) << "the light reaches the floor";
+    auto* glow = lamp->GetComponentInChildren<eng::MeshRenderer>();
+    ASSERT_NE(glow, nullptr);
+    EXPECT_TRUE(glow->material.unlit) << "the diffuser reads as lit whatever the sun does";
+  }
+}
+
+// Daylight falls into the shop: nothing hung above head height over the shop floor (roof,
+// ceiling, lamp fixtures) casts a shadow, or the whole floor would lie in it and the racks'
+// and counter's own shadows would not show.
+TEST_F(ShopTest, NothingOverheadShadowsTheShopFloor) {
+  int casters = 0;
+  for (eng::MeshRenderer* r : game->world().FindObjectsOfType<eng::MeshRenderer>()) {
+    if (!r->castShadows || !r->mesh) continue;
+    const eng::Bounds b = r->worldBounds();
+    const bool overFloor = b.max.x > -4.f && b.min.x < 14.f && b.max.z > -7.f && b.min.z < -1.f;
+    if (b.min.y > 2.5f && overFloor) ADD_FAILURE() << r->gameObject()->name() << " casts";
+    ++casters;
+  }
+  EXPECT_GT(casters, 0);
 }
 
 }  // namespace

@@ -50,6 +50,8 @@ class ShelfClipWindow : public testing_support::RenderWindowTest<640, 360> {
   void SetUp() override {
     RenderWindowTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
+    // Pictures are compared pixel by pixel: smoothed edges would blend rack and product there.
+    renderer_->settings().msaaSamples = 0;
     world.CreateObject("Sky")->AddComponent<eng::SkySettings>();
     auto* sun = world.CreateObject("Sun");
     sun->SetLocalRotation(eng::EulerDeg(-55, 200));
