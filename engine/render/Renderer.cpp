@@ -22,7 +22,7 @@ constexpr std::uint64_t kTextureMaxAge = 1800;  // frames a texture may stay unu
 constexpr std::uint64_t kMeshMaxAge = ~0ull;    // meshes stay while their owner lives
 constexpr float kLargeRadius = 3.f;             // world units: a floor, a wall
 constexpr float kCoarseMaxRadius = 0.6f;        // products, tickets: drawn coarser far away
-constexpr float kCoarseMaxPixels = 1.f;         // the most a corner may move on the screen
+constexpr float kCoarseMaxPixels = 0.5f;        // a cell of the coarse copy on the screen, at most
 
 // The shaders work in gamma 2 (a square instead of the sRGB curve); colours given to them match.
 Vec3 Linear(const Vec3& srgb) { return srgb * srgb; }
