@@ -58,6 +58,9 @@ struct RackModel {
   eng::Vec3 footprint{1.f, 2.f, 0.5f};       // width, height, depth (for colliders and place zones)
   std::vector<ShelfLayout> shelves;          // bottom to top
   eng::Vec3 customerStand{0.f, 0.f, -0.9f};  // where a customer stands to take products
+  // The solid back panel, a rectangle inside it (centre, half width and half height as
+  // vectors): what stands behind a rack is hidden by it.
+  eng::Vec3 backCenter{0.f}, backHalfRight{0.f}, backHalfUp{0.f};
 };
 RackModel BuildRackModel(RackKind kind);
 

@@ -88,6 +88,9 @@ RackModel ShoeWall() {
   b.Box({0.f, 0.06f, 0.01f}, {inner, 0.12f, d - 0.04f}, kWalnut);
   b.Bevel({0.f, h - 0.025f, 0.f}, {w + 0.02f, 0.05f, d + 0.02f}, 0.01f, kOakDark);
   b.Box({0.f, h * 0.5f, d * 0.5f - 0.012f}, {inner, h - 0.05f, 0.024f}, kSage);
+  r.backCenter = {0.f, h * 0.5f, d * 0.5f - 0.012f};
+  r.backHalfRight = {inner * 0.5f, 0.f, 0.f};
+  r.backHalfUp = {0.f, (h - 0.05f) * 0.5f, 0.f};
   // A sign band across the top.
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.02f}, {inner, 0.16f, 0.03f}, kCoral);
   b.Box({0.f, h - 0.13f, -d * 0.5f + 0.003f}, {inner * 0.6f, 0.03f, 0.004f}, kCream);
@@ -114,7 +117,11 @@ RackModel SockHatRack() {
   for (float sx : {-1.f, 1.f})
     for (float sz : {-1.f, 1.f})
       b.Post({sx * (w * 0.5f - 0.03f), 0.12f, sz * (d * 0.5f - 0.03f)}, 0.022f, h - 0.12f, kNavy);
-  b.Box({0.f, (0.14f + h - 0.04f) * 0.5f, d * 0.5f - 0.03f}, {inner, h - 0.18f, 0.02f}, kTeal);
+  const float backY = (0.14f + h - 0.04f) * 0.5f, backH = h - 0.18f;
+  b.Box({0.f, backY, d * 0.5f - 0.03f}, {inner, backH, 0.02f}, kTeal);
+  r.backCenter = {0.f, backY, d * 0.5f - 0.03f};
+  r.backHalfRight = {inner * 0.5f, 0.f, 0.f};
+  r.backHalfUp = {0.f, backH * 0.5f, 0.f};
   // Pegboard holes, a few rows of them, where hats could hang.
   for (int row = 0; row < 3; ++row)
     for (int col = 0; col < 9; ++col)
@@ -154,6 +161,9 @@ RackModel GlassesStand() {
             {0.04f, h - 0.52f, towerD}, 0.006f, kOak);
   b.Box({0.f, 0.52f + (h - 0.52f) * 0.5f, d * 0.5f - 0.012f}, {w - 0.08f, h - 0.52f, 0.024f},
         kCream);
+  r.backCenter = {0.f, 0.52f + (h - 0.52f) * 0.5f, d * 0.5f - 0.012f};
+  r.backHalfRight = {(w - 0.08f) * 0.5f, 0.f, 0.f};
+  r.backHalfUp = {0.f, (h - 0.52f) * 0.5f, 0.f};
   b.Bevel({0.f, h - 0.02f, towerZ}, {w + 0.01f, 0.04f, towerD + 0.02f}, 0.008f, kOakDark);
   // The mirror, framed.
   b.Box({0.f, 1.62f, d * 0.5f - 0.03f}, {0.5f, 0.3f, 0.012f}, kCharcoal);

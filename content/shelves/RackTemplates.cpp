@@ -6,6 +6,7 @@
 #include "content/models/ProductModels.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Enclosure.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/Outline.h"
@@ -87,6 +88,10 @@ std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast)
 
   GameObject* look = Child(*root, "Model", Vec3(0.f));
   look->AddComponent<eng::MeshRenderer>(model.mesh);
+  auto* back = look->AddComponent<eng::Occluder>();
+  back->center = model.backCenter;
+  back->halfRight = model.backHalfRight;
+  back->halfUp = model.backHalfUp;
   Outlined(*look);  // the whole rack lights up while it is moved
 
   // The frame is solid for the player and the customers' paths, but the view looks through it

@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavModifier.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Enclosure.h"
 #include "engine/scene/MeshKit.h"
 
 namespace content {
@@ -83,6 +84,15 @@ ShopLayout BuildShop(eng::World& world) {
   BuildRackZones(world, root);
   BuildStreet(world, root);
   BuildWaypoints(world, root);
+  // The building, the street and the furniture that never moves, drawn as a few meshes.
+  static constexpr const char* kStatic[] = {
+      "Floor",          "Walls",        "Roof",     "Ceiling",   "Awning",       "AwningFrame",
+      "CounterBody",    "CounterTrim",  "DeskTop",  "DeskFrame", "BinBody",      "PlantMesh",
+      "StoreNameBoard", "DeliveryMark", "Pavement", "Road",      "StreetDetail", "StreetLampGlobes",
+      "Neighbourhood"};
+  const eng::GameObject* walls = root->Find("Walls");
+  MergeStaticParts(world, root, kStatic,
+                   walls->GetComponent<eng::Enclosure>()->outer.Transformed(walls->localToWorld()));
 
   ShopLayout layout;
   layout.root = root;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/scene/MeshKit.h"
@@ -138,6 +140,68 @@ eng::GameObject* Batch::Emit(eng::World& world, eng::GameObject* parent, std::st
   r->castShadows = castShadows;
   mesh_ = {};
   return g;
+}
+
+namespace {
+
+bool SameLook(const eng::Material& a, const eng::Material& b) {
+  return a.baseColor == b.baseColor && a.texture == b.texture && a.picture == b.picture &&
+         a.textureScale == b.textureScale && a.textureOffset == b.textureOffset &&
+         a.emission == b.emission && a.unlit == b.unlit && a.transparent == b.transparent &&
+         a.doubleSided == b.doubleSided;
+}
+
+void Named(eng::GameObject* g, std::string_view name, std::vector<eng::GameObject*>& out) {
+  if (g->name() == name) out.push_back(g);
+  for (std::size_t i = 0; i < g->childCount(); ++i) Named(g->child(i), name, out);
+}
+
+}  // namespace
+
+int MergeStaticParts(eng::World& world, eng::GameObject* root, std::span<const char* const> names,
+                     const eng::Bounds& building) {
+  struct Group {
+    int place;  // 0 inside, 1 through the walls, 2 outside
+    eng::Material material;
+    bool casts, receives;
+    eng::Mesh mesh;
+  };
+  std::vector<Group> groups;
+  std::vector<eng::GameObject*> parts;
+  for (const char* name : names) Named(root, name, parts);
+  const eng::Mat4 toRoot = glm::inverse(root->localToWorld());
+  for (eng::GameObject* g : parts) {
+    auto* r = g->GetComponent<eng::MeshRenderer>();
+    if (!r || !r->enabled() || !r->visible || !r->mesh || r->material.transparent) continue;
+    const eng::Mat4 m = g->localToWorld();
+    const eng::Bounds b = r->mesh->bounds.Transformed(m);
+    const bool within = building.Contains(b.min, 0.f) && building.Contains(b.max, 0.f);
+    const bool apart = glm::any(glm::lessThan(b.max, building.min)) ||
+                       glm::any(glm::greaterThan(b.min, building.max));
+    const int place = within ? 0 : apart ? 2 : 1;
+    Group* into = nullptr;
+    for (Group& k : groups)
+      if (k.place == place && k.casts == r->castShadows && k.receives == r->receiveShadows &&
+          SameLook(k.material, r->material))
+        into = &k;
+    if (!into) {
+      groups.push_back({place, r->material, r->castShadows, r->receiveShadows, {}});
+      into = &groups.back();
+    }
+    into->mesh.Append(*r->mesh, toRoot * m);
+    r->mesh.reset();
+    r->SetEnabled(false);
+  }
+  int n = 0;
+  for (Group& k : groups) {
+    k.mesh.RecalculateBounds();
+    eng::GameObject* g = world.CreateObject("StaticMesh" + std::to_string(n++), root);
+    auto* r = g->AddComponent<eng::MeshRenderer>(
+        std::make_shared<const eng::Mesh>(std::move(k.mesh)), k.material);
+    r->castShadows = k.casts;
+    r->receiveShadows = k.receives;
+  }
+  return n;
 }
 
 }  // namespace content::shop

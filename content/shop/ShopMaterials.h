@@ -2,6 +2,7 @@
 // The shop's palette, its procedural pictures and a helper that merges many pieces of one
 // material into one mesh, so the static shop costs few draw objects.
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -68,5 +69,14 @@ class Batch {
  private:
   eng::Mesh mesh_;
 };
+
+// Puts the meshes of the parts named `names` (every object of that name under `root`) into one
+// mesh per material, shadow settings and place (wholly inside `building`, wholly outside it,
+// or through its walls, so that the walls still hide what lies beyond them). The merged meshes
+// hang under `root` as "StaticMesh<n>"; the parts keep their objects, names and colliders and
+// lose only their drawing. For pieces that never move, change or light up. Returns the number
+// of merged meshes.
+int MergeStaticParts(eng::World& world, eng::GameObject* root, std::span<const char* const> names,
+                     const eng::Bounds& building);
 
 }  // namespace content::shop

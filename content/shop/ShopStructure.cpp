@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavModifier.h"
 #include "engine/physics/Collider.h"
+#include "engine/scene/Enclosure.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/scene/TextMesh.h"
@@ -192,6 +193,18 @@ void Walls(eng::World& world, eng::GameObject* root) {
   box({0.f, (kDoorTop + kFacadeTop) * 0.5f, kFront},
       {kDoorHalf * 2.f, kFacadeTop - kDoorTop, kWall});
   walls->AddComponent<eng::NavModifier>()->walkable = false;
+
+  // For drawing: from inside, the street shows only through the door and the windows (and the
+  // shop only through them from outside).
+  auto* building = walls->AddComponent<eng::Enclosure>();
+  building->outer.Encapsulate(Vec3(kRoomLeft - kHalf, -0.2f, kBack - kHalf));
+  building->outer.Encapsulate(Vec3(right + kHalf, kCeiling + 0.26f, kFront + kHalf));
+  building->inner.Encapsulate(Vec3(kRoomLeft + kHalf, 0.f, kBack + kHalf));
+  building->inner.Encapsulate(Vec3(right - kHalf, kCeiling, kFront - kHalf));
+  for (const Opening& o : openings)
+    building->openings.push_back({{(o.x0 + o.x1) * 0.5f, (o.y0 + o.y1) * 0.5f, kFront},
+                                  {(o.x1 - o.x0) * 0.5f, 0.f, 0.f},
+                                  {0.f, (o.y1 - o.y0) * 0.5f, 0.f}});
 
   // The panes, one transparent object.
   Batch glass;

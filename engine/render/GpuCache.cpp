@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/scene/MeshKit.h"
+
 namespace eng {
 
 namespace {
@@ -67,6 +69,8 @@ MeshCache::~MeshCache() {
 }
 
 void MeshCache::Free(GpuMesh& gm) {
+  for (auto& c : gm.coarse)
+    if (c) Free(*c);
   if (gm.vao) glDeleteVertexArrays(1, &gm.vao);
   if (gm.outlineVao) glDeleteVertexArrays(1, &gm.outlineVao);
   GLuint bufs[3] = {gm.vbo, gm.ibo, gm.smoothVbo};
@@ -87,6 +91,27 @@ GpuMesh* MeshCache::Get(const std::shared_ptr<const Mesh>& mesh, std::uint64_t f
   }
   gm.lastUsed = frame;
   return &gm;
+}
+
+GpuMesh* MeshCache::Coarse(GpuMesh& gm, int level) {
+  if (level <= 0 || level > GpuMesh::kCoarseLevels) return &gm;
+  const auto bit = static_cast<std::uint8_t>(1u << (level - 1));
+  auto& slot = gm.coarse[static_cast<std::size_t>(level - 1)];
+  if (!(gm.coarseTried & bit)) {
+    gm.coarseTried |= bit;
+    if (const auto mesh = gm.owner.lock()) {
+      const Mesh c = MeshKit::Clustered(*mesh, kCoarseCell[static_cast<std::size_t>(level - 1)]);
+      // Worth a copy only when it saves a good part of the triangles.
+      const GpuMesh* finer = Coarse(gm, level - 1);
+      if (!c.indices.empty() &&
+          c.indices.size() * 4 < static_cast<std::size_t>(finer->indexCount) * 3) {
+        slot = std::make_unique<GpuMesh>();
+        slot->id = nextId_++;
+        Upload(*slot, c);
+      }
+    }
+  }
+  return slot ? slot.get() : Coarse(gm, level - 1);
 }
 
 void MeshCache::Upload(GpuMesh& gm, const Mesh& m) {

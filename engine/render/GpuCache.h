@@ -2,6 +2,7 @@
 // GPU copies of meshes and pictures, made on first use and kept while their owners live.
 #include <GLES3/gl3.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -19,6 +20,10 @@ struct GpuMesh {
   std::uint32_t id = 0;  // small, stable number for sorting
   std::weak_ptr<const Mesh> owner;
   std::uint64_t lastUsed = 0;
+  // Coarser copies for drawing far away (see MeshCache::Coarse), made on first use.
+  static constexpr int kCoarseLevels = 2;
+  std::array<std::unique_ptr<GpuMesh>, kCoarseLevels> coarse;
+  std::uint8_t coarseTried = 0;  // a bit per level
 };
 
 class MeshCache {
@@ -29,6 +34,11 @@ class MeshCache {
   MeshCache& operator=(const MeshCache&) = delete;
 
   GpuMesh* Get(const std::shared_ptr<const Mesh>& mesh, std::uint64_t frame);
+  // `gm` with corners merged within kCoarseCell[level - 1] (MeshKit::Clustered), for a mesh
+  // seen so small that the difference is under a pixel; the next finer level where that saves
+  // too little. Level 0 is `gm` itself.
+  static constexpr std::array<float, GpuMesh::kCoarseLevels> kCoarseCell{0.012f, 0.03f};
+  GpuMesh* Coarse(GpuMesh& gm, int level);
   // The vertex array with smoothed normals at attribute 1, for drawing outlines.
   GLuint OutlineVao(GpuMesh& gm);
   // Frees the copies of meshes that are gone or unused for `maxAge` frames.
@@ -61,6 +71,7 @@ class TextureCache {
   void Invalidate(const Picture* p);
   void Sweep(std::uint64_t frame, std::uint64_t maxAge);
   GLuint white();
+  std::size_t size() const { return map_.size(); }
   // Trilinear filtering; without it the nearest mip level is used, which software
   // rasterizers sample about twice as fast.
   bool trilinear = true;

@@ -21,6 +21,8 @@ constexpr std::uint64_t kSweepEvery = 240;      // frames between cache clean-up
 constexpr std::uint64_t kTextureMaxAge = 1800;  // frames a texture may stay unused
 constexpr std::uint64_t kMeshMaxAge = ~0ull;    // meshes stay while their owner lives
 constexpr float kLargeRadius = 3.f;             // world units: a floor, a wall
+constexpr float kCoarseMaxRadius = 0.6f;        // products, tickets: drawn coarser far away
+constexpr float kCoarseMaxPixels = 0.5f;        // a cell of the coarse copy on the screen, at most
 
 // The shaders work in gamma 2 (a square instead of the sRGB curve); colours given to them match.
 Vec3 Linear(const Vec3& srgb) { return srgb * srgb; }
@@ -186,6 +188,9 @@ bool Renderer::Impl::Init(std::string* error) {
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
   MakeSkyDome();
   debugGl = std::getenv("ST_GL_DEBUG") != nullptr;
+  lodDrawn = std::getenv("ST_RENDER_FULL") == nullptr;
+  if (const char* every = std::getenv("ST_RENDER_STATS"))
+    statsEvery = std::strtoull(every, nullptr, 10);
   textures.white();
   return gl::CheckError("renderer set-up", error);
 }
@@ -349,6 +354,7 @@ void Renderer::Impl::Render(World& world, int width, int height) {
   ResolveInto(t, callerFbo, width, height);
   RestorePlainState(callerFbo, width, height);
   DebugCheck("resolve");
+  if (statsEvery > 0 && frame % statsEvery == 0) PrintStats();
   if (frame % kSweepEvery == 0) SweepCaches();
 }
 
@@ -390,6 +396,8 @@ void Renderer::Impl::PrepareView(World& world, const Camera& cam, int width, int
   camRight = cg->right();
   camUp = cg->up();
   frustum = Frustum::FromMatrix(viewProj);
+  pixelsPerUnit = std::abs(proj[1][1]) * 0.5f * static_cast<float>(height);
+  rooms.Prepare(world, camPos, viewProj);
   cullMask = cam.effectiveCullingMask();
   SetupSun(world, cam);
   Collect(world);
@@ -473,6 +481,15 @@ void Renderer::Impl::RestorePlainState(GLint callerFbo, int width, int height) {
   glActiveTexture(GL_TEXTURE0);
 }
 
+void Renderer::Impl::PrintStats() const {
+  std::fprintf(stderr,
+               "renderer: frame %llu: %d drawn, %d culled, %d hidden by walls, %d casters, %d "
+               "draw calls, %d triangles, %zu meshes, %zu textures, %zu texts\n",
+               static_cast<unsigned long long>(frame), stats.objectsDrawn, stats.objectsCulled,
+               stats.objectsHidden, stats.shadowCasters, stats.drawCalls, stats.triangles,
+               meshes.size(), textures.size(), textCache.size());
+}
+
 void Renderer::Impl::SweepCaches() {
   meshes.Sweep(frame, kMeshMaxAge);
   textures.Sweep(frame, kTextureMaxAge);
@@ -541,10 +558,16 @@ void Renderer::Impl::CollectMeshes(World& world) {
     Vec3 c, e;
     WorldBox(r->mesh->bounds, m, c, e);
     const bool transparentMat = r->material.transparent;
-    const bool inView = frustum.Intersects(c, e);
+    bool inView = frustum.Intersects(c, e);
+    if (!inView) {
+      ++stats.objectsCulled;
+    } else if (rooms.active() && rooms.Hidden(c, e)) {
+      inView = false;
+      ++stats.objectsHidden;
+    }
+    // What walls hide from the camera may still cast a shadow the camera sees.
     const bool caster =
         shadowsOn && r->castShadows && !transparentMat && lightFrustum.Intersects(c, e);
-    if (!inView) ++stats.objectsCulled;
     if (!inView && !caster) continue;
 
     const auto idx = static_cast<std::uint32_t>(items.size());
@@ -567,7 +590,21 @@ Renderer::Impl::Item Renderer::Impl::MakeItem(World& world, const MeshRenderer& 
   it.texST = Vec4(mat.textureScale, mat.textureOffset);
   it.doubleSided = mat.doubleSided;
   it.depth = glm::dot(center - camPos, camForward);
-  it.large = glm::length(extents) > kLargeRadius;
+  const float radius = glm::length(extents);
+  it.large = radius > kLargeRadius;
+  // Small things far away are drawn from a coarser copy whose corners move less than a pixel.
+  if (radius < kCoarseMaxRadius && lodDrawn) {
+    // By distance rather than depth, so that turning the view keeps the choice (and the shadow
+    // map); at the corners of a wide view a thing lies this much nearer in depth than away.
+    constexpr float kCornerDepth = 0.65f;
+    const float near = glm::length(center - camPos) * kCornerDepth - radius;
+    const float pixels = pixelsPerUnit / std::max(near, 1e-3f);
+    int level = 0;
+    while (level < GpuMesh::kCoarseLevels &&
+           MeshCache::kCoarseCell[static_cast<std::size_t>(level)] * pixels <= kCoarseMaxPixels)
+      ++level;
+    if (level > 0) it.mesh = meshes.Coarse(*it.mesh, level);
+  }
   StoreMat4(it.inst.model, m);
   const Vec3 base = Linear(Vec3(mat.baseColor));
   const Vec3 em = Linear(mat.emission);

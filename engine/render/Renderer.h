@@ -26,6 +26,7 @@ struct RenderStats {
   int drawCalls = 0;
   int objectsDrawn = 0;   // mesh renderers drawn in the main view
   int objectsCulled = 0;  // left out by the view frustum
+  int objectsHidden = 0;  // in the frustum but outside the building, seen through no opening
   int shadowCasters = 0;
   int triangles = 0;  // in the main view
   int pointLights = 0;

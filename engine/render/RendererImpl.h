@@ -13,6 +13,7 @@
 #include "engine/render/GpuCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Enclosure.h"
 #include "engine/scene/MeshRenderer.h"
 
 namespace eng {
@@ -88,6 +89,8 @@ struct Renderer::Impl {
   RenderStats stats;
   std::uint64_t frame = 0;
   bool debugGl = false;
+  std::uint64_t statsEvery = 0;  // ST_RENDER_STATS=<frames>: prints the stats that often
+  void PrintStats() const;
   bool softwareGl = false;  // llvmpipe and the like: no trilinear filtering there
 
   // Lit programs by shadow mode (none, hard, soft) and point-light step: fixed loops and no
@@ -144,6 +147,9 @@ struct Renderer::Impl {
   Mat4 view{1.f}, proj{1.f}, viewProj{1.f};
   Vec3 camPos{0.f}, camForward{kForward}, camRight{kRight}, camUp{kUp};
   Frustum frustum;
+  RoomVisibility rooms;       // what the shop's walls hide from this view
+  float pixelsPerUnit = 0.f;  // on the screen, for a unit across the view at depth 1
+  bool lodDrawn = true;       // ST_RENDER_FULL set: always the full meshes (for comparing)
   std::uint32_t cullMask = 0;
 
   const SkySettings* skyNow = nullptr;

@@ -80,7 +80,7 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
       sy = camUp * glm::length(sy);
     }
     const float reach = glm::length(sx) * h.x + glm::length(sy) * h.y;
-    if (!frustum.IntersectsSphere(origin, reach)) continue;
+    if (!frustum.IntersectsSphere(origin, reach) || rooms.Hidden(origin, Vec3(reach))) continue;
     const GLuint tex = TextureOf(world, s->picture, s->pictureRef);
     const auto first = static_cast<std::uint32_t>(quadVerts.size());
     // A billboard faces the camera: its reader's right is the camera's right.
@@ -118,7 +118,7 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
       local.Encapsulate(Vec3(halfW, e.hi.y, 0.f));
       const Vec3 c(m * Vec4(local.center(), 1.f));
       const float reach = glm::length(Vec3(m * Vec4(local.size() * 0.5f, 0.f)));
-      if (!frustum.IntersectsSphere(c, reach)) continue;
+      if (!frustum.IntersectsSphere(c, reach) || rooms.Hidden(c, Vec3(reach))) continue;
       const Vec3 origin(m[3]), x(m[0]), y(m[1]);
       for (int side = 0; side < 2; ++side) {
         // Forward: the reader stands in front, so their right is the object's -X.

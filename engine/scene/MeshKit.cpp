@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace eng::MeshKit {
 
@@ -343,6 +345,66 @@ Mesh Merge(std::span<const Part> parts) {
 
 Mesh Merge(std::initializer_list<Part> parts) {
   return Merge(std::span<const Part>(parts.begin(), parts.size()));
+}
+
+Mesh Clustered(const Mesh& m, float cell) {
+  struct KeyHash {
+    std::size_t operator()(const glm::ivec3& k) const {
+      return static_cast<std::size_t>(k.x) * 73856093u ^ static_cast<std::size_t>(k.y) * 19349663u ^
+             static_cast<std::size_t>(k.z) * 83492791u;
+    }
+  };
+  struct TriHash {
+    std::size_t operator()(const glm::uvec3& k) const {
+      return static_cast<std::size_t>(k.x) * 73856093u ^ static_cast<std::size_t>(k.y) * 19349663u ^
+             static_cast<std::size_t>(k.z) * 83492791u;
+    }
+  };
+  Mesh out;
+  if (cell <= 0.f || !m.Valid()) return m;
+  std::unordered_map<glm::ivec3, std::uint32_t, KeyHash> cells;
+  std::vector<Vec3> sum;
+  std::vector<float> count;
+  std::vector<std::uint32_t> cluster(m.positions.size());
+  for (std::size_t i = 0; i < m.positions.size(); ++i) {
+    const glm::ivec3 key(glm::floor(m.positions[i] / cell));
+    const auto [it, added] = cells.try_emplace(key, static_cast<std::uint32_t>(sum.size()));
+    if (added) {
+      sum.push_back(Vec3(0.f));
+      count.push_back(0.f);
+    }
+    sum[it->second] += m.positions[i];
+    count[it->second] += 1.f;
+    cluster[i] = it->second;
+  }
+  for (std::size_t c = 0; c < sum.size(); ++c) sum[c] /= count[c];
+  // One triangle per set of three clusters and winding: the faces of a thin part that now
+  // coincide are drawn once a side.
+  std::unordered_set<glm::uvec3, TriHash> seen;
+  const bool uvs = m.uvs.size() == m.positions.size(),
+             colors = m.colors.size() == m.positions.size();
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const std::uint32_t v[3] = {m.indices[t], m.indices[t + 1], m.indices[t + 2]};
+    glm::uvec3 c(cluster[v[0]], cluster[v[1]], cluster[v[2]]);
+    if (c.x == c.y || c.y == c.z || c.x == c.z) continue;
+    const Vec3 face = glm::cross(sum[c.y] - sum[c.x], sum[c.z] - sum[c.x]);
+    const Vec3 before =
+        glm::cross(m.positions[v[1]] - m.positions[v[0]], m.positions[v[2]] - m.positions[v[0]]);
+    if (glm::dot(face, before) <= 0.f) continue;
+    // The same three clusters in the same turning order, whichever corner comes first.
+    glm::uvec3 key = c;
+    while (key.x != std::min({c.x, c.y, c.z})) key = glm::uvec3(key.y, key.z, key.x);
+    if (!seen.insert(key).second) continue;
+    for (int k = 0; k < 3; ++k) {
+      out.indices.push_back(static_cast<std::uint32_t>(out.positions.size()));
+      out.positions.push_back(sum[c[k]]);
+      out.normals.push_back(m.normals[v[k]]);
+      if (uvs) out.uvs.push_back(m.uvs[v[k]]);
+      if (colors) out.colors.push_back(m.colors[v[k]]);
+    }
+  }
+  out.RecalculateBounds();
+  return out;
 }
 
 }  // namespace eng::MeshKit

@@ -48,6 +48,11 @@ struct Part {
 Mesh Merge(std::initializer_list<Part> parts);
 Mesh Merge(std::span<const Part> parts);
 
+// A coarser copy for drawing far away: corners within one `cell` (a grid of that size) become
+// one, at their mean; triangles that collapse or turn over are dropped. Every kept triangle
+// keeps its corners' normals, texture coordinates and colours, so it is lit as before.
+Mesh Clustered(const Mesh& m, float cell);
+
 // Triangles (index triples into `polygon`) of a simple polygon by ear clipping; either winding.
 std::vector<std::uint32_t> Triangulate(std::span<const Vec2> polygon);
 

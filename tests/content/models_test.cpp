@@ -285,6 +285,42 @@ TEST(RackModels, KindsDifferAndEachIsMadeOnce) {
   EXPECT_FALSE(unknown.shelves.empty());
 }
 
+// Whether the line along Z through (x, y) meets a triangle of `m` between z0 and z1.
+bool MeetsAlongZ(const eng::Mesh& m, float x, float y, float z0, float z1) {
+  for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+    const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]],
+               c = m.positions[m.indices[t + 2]];
+    // Barycentric coordinates of (x, y) in the triangle seen along Z.
+    const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
+    if (std::abs(d) < 1e-12f) continue;
+    const float u = ((b.y - c.y) * (x - c.x) + (c.x - b.x) * (y - c.y)) / d;
+    const float v = ((c.y - a.y) * (x - c.x) + (a.x - c.x) * (y - c.y)) / d;
+    if (u < 0.f || v < 0.f || u + v > 1.f) continue;
+    const float z = u * a.z + v * b.z + (1.f - u - v) * c.z;
+    if (z >= z0 && z <= z1) return true;
+  }
+  return false;
+}
+
+// The back panel the renderer takes as opaque (what stands behind the rack is not drawn) lies
+// within solid parts of the mesh: every point of it has a face just in front and just behind.
+TEST(RackModels, TheBackThatHidesWhatIsBehindIsSolid) {
+  for (RackKind kind : {RackKind::ShoeWall, RackKind::SockHatRack, RackKind::GlassesStand}) {
+    const cm::RackModel r = cm::BuildRackModel(kind);
+    ASSERT_GT(glm::length(r.backHalfRight), 0.2f) << static_cast<int>(kind);
+    ASSERT_GT(glm::length(r.backHalfUp), 0.2f) << static_cast<int>(kind);
+    for (int i = 0; i <= 10; ++i)
+      for (int j = 0; j <= 10; ++j) {
+        const Vec3 p =
+            r.backCenter + r.backHalfRight * (i / 5.f - 1.f) + r.backHalfUp * (j / 5.f - 1.f);
+        EXPECT_TRUE(MeetsAlongZ(*r.mesh, p.x, p.y, p.z - 0.05f, p.z))
+            << static_cast<int>(kind) << " in front of " << i << ", " << j;
+        EXPECT_TRUE(MeetsAlongZ(*r.mesh, p.x, p.y, p.z, p.z + 0.05f))
+            << static_cast<int>(kind) << " behind " << i << ", " << j;
+      }
+  }
+}
+
 TEST(TicketModel, IsACardOfTheTicketSizeFacingMinusZ) {
   const auto t = cm::TicketMesh();
   ExpectSound(*t, "ticket");

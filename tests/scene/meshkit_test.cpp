@@ -254,3 +254,39 @@ TEST(MeshKit, BoundsTransformedEnclosesRotatedCorners) {
 }
 
 }  // namespace
+
+namespace {
+
+// The coarse copies drawn far away: fewer triangles, every corner within a cell of where it
+// was, the same colours, and nothing merged where the cell is finer than the detail.
+TEST(MeshKit, ClusteredStaysWithinACellAndKeepsColours) {
+  Mesh fine = mk::Sphere(0.1f, 48, 32);
+  fine.SetColor({0.9f, 0.2f, 0.1f, 1.f});
+  fine.RecalculateBounds();
+  struct Case {
+    float cell;
+    bool fewer;
+  };
+  for (const Case c : {Case{0.0005f, false}, Case{0.02f, true}, Case{0.04f, true}}) {
+    const Mesh m = mk::Clustered(fine, c.cell);
+    ASSERT_TRUE(m.Valid()) << c.cell;
+    if (c.fewer) {
+      EXPECT_LT(m.triangleCount() * 2, fine.triangleCount()) << c.cell;
+      EXPECT_GT(m.triangleCount(), 0u) << c.cell;
+    } else {
+      EXPECT_EQ(m.triangleCount(), fine.triangleCount());
+    }
+    for (std::size_t i = 0; i < m.positions.size(); ++i) {
+      float nearest = 1e9f;
+      for (const Vec3& p : fine.positions)
+        nearest = std::min(nearest, glm::distance(p, m.positions[i]));
+      EXPECT_LE(nearest, c.cell * std::sqrt(3.f) + 1e-5f) << c.cell;
+      EXPECT_EQ(m.colors[i], fine.colors[0]);
+    }
+    // Still a closed, outward surface of about the same size.
+    EXPECT_NEAR(m.bounds.size().x, fine.bounds.size().x, 2.f * c.cell);
+    ExpectOutward(m, "clustered");
+  }
+}
+
+}  // namespace
