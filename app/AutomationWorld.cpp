@@ -13,9 +13,12 @@
 #include "game/data/JsonRecord.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Movement.h"
+#include "game/player/Player.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "game/shelves/Ticket.h"
+#include "game/stock/Carry.h"
+#include "game/stock/SelectableObject.h"
 #include "game/ui/SelectableUI.h"
 
 namespace app {
@@ -102,6 +105,10 @@ Json RacksJson(eng::World& world) {
     Json shelves = Json::array();
     for (const game::Shelf* s : rack->shelves) shelves.push_back(ShelfJson(s));
     o["shelves"] = std::move(shelves);
+    // While moved: whether it may be put down where it is.
+    auto* carry = g->GetComponent<game::Carry>();
+    o["moving"] = carry && carry->isMove;
+    o["placeable"] = carry && carry->isMove && carry->isAvailablePlace();
     racks.push_back(std::move(o));
   }
   return racks;
@@ -174,6 +181,14 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["racks"] = RacksJson(world);
   r["boxes"] = BoxesJson(world);
   r["description"] = DescriptionJson();
+  // What the player holds: a box (its object's name) or a rack being moved.
+  const game::Player* player = game::Player::Instance();
+  Json hands = Json::object();
+  const auto* sel = player ? player->selectableObject : nullptr;
+  const auto* carry = player ? player->carry : nullptr;
+  hands["box"] = sel ? Json(sel->gameObject()->name()) : Json();
+  hands["carry"] = carry ? Json(carry->gameObject()->name()) : Json();
+  r["hands"] = std::move(hands);
   return true;
 }
 

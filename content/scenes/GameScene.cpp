@@ -3,6 +3,7 @@
 #include "content/Palette.h"
 #include "content/ads/HouseAdPanel.h"
 #include "content/audio/AudioSetup.h"
+#include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
@@ -12,19 +13,27 @@
 #include "content/ui/AimPoint.h"
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
+#include "content/ui/HandButtons.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/scene/VirtualCamera.h"
 #include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
+#include "game/player/Movement.h"
+#include "game/player/Player.h"
+#include "game/pointing/FrontObjectDetector.h"
 #include "game/pointing/SelectDetector.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
+#include "game/stock/CarryDetector.h"
 #include "game/stock/Order.h"
+#include "game/stock/SelectableObject.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -33,6 +42,10 @@ using namespace content::ui;
 namespace pal = content::palette;
 
 namespace {
+
+constexpr eng::Vec3 kBoxCarryOffset{0.3f, -0.42f, -0.75f};  // from the eye
+constexpr float kCarryAhead = 1.6f;   // from the body's centre to the moved rack's
+constexpr float kBelowFloor = -0.5f;  // a lying box lower than this fell through the floor
 
 // A rounded pill with an icon on the left and a value text, for the top bar.
 struct WalletPillParams {
@@ -155,8 +168,32 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
   BuildAimPoint(hud, {hud->Find("PricePanel"), hud->Find("SettingsPanel"), hud->Find("PausePanel"),
                       houseAd ? houseAd->gameObject() : nullptr});
-  BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
+  eng::GameObject* playerBody =
+      BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
+
+  // --- Hands: what the player holds, the box and furniture buttons, the hold on a rack. ---
+  {
+    auto* player = playerBody->AddComponent<game::Player>();
+    player->movement = playerBody->GetComponent<game::Movement>();
+    if (eng::GameObject* vcam = world.Find("PlayerCamera", true))
+      player->myCamera = vcam->GetComponent<eng::VirtualCamera>();
+    // A held box sits low and to the right of the view, within arm's reach.
+    eng::GameObject* view = player->movement ? player->movement->frontCamera.get() : playerBody;
+    eng::GameObject* boxSpot = world.CreateObject("BoxCarryPosition", view);
+    boxSpot->SetLocalPosition(kBoxCarryOffset);
+    player->boxCarryPosition = boxSpot;
+    // Moved furniture stands on the floor ahead of the body, clear of it whichever way it is
+    // turned.
+    eng::GameObject* carrySpot = world.CreateObject("CarryParent", playerBody);
+    carrySpot->SetLocalPosition({0.f, 0.f, -kCarryAhead});
+    player->carryParent = carrySpot;
+
+    eng::ui::Image* ring = BuildHandButtons(hud, *controls.selectable);
+    auto* detector = world.CreateObject("CarryDetector")->AddComponent<game::CarryDetector>();
+    detector->layer = game::FrontObjectDetector::DefaultLayerMask(world);
+    detector->fillImage = ring;
+  }
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
   m.activeValue = config.money.activeValue;
@@ -176,6 +213,17 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     book->SetLocalPosition({0.f, 1.3f, 0.f});
     auto* order = book->AddComponent<game::Order>();
     order->boxDataController.boxTemplates = RegisterBoxTemplates(world);
+    // A box thrown out of reach (through the door to the road, or below the floor) comes
+    // back to the delivery point.
+    auto* throwSound = world.registry.Asset<eng::AudioClip>(GameSoundPath("throw"));
+    for (eng::GameObject* t : order->boxDataController.boxTemplates) {
+      auto* sel = t ? t->GetComponent<game::SelectableObject>() : nullptr;
+      if (!sel) continue;
+      sel->throwSound = throwSound;
+      sel->keepInShop = true;
+      sel->keepMin = {shop.walkMin.x, kBelowFloor, shop.walkMin.z};
+      sel->keepMax = shop.walkMax;
+    }
     gm->order = order;
     BuildDeliveryPanels(hud);
   }
