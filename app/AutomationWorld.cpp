@@ -153,13 +153,28 @@ bool Automation::Stick(const Json& c, Json&, std::string& e) {
   return true;
 }
 
-bool Automation::Player(const Json&, Json& r, std::string& e) {
+bool Automation::Player(const Json& c, Json& r, std::string& e) {
   auto* movement = app_.world().FindObjectOfType<game::Movement>();
   if (!movement) {
     e = "there is no player in this scene";
     return false;
   }
   eng::GameObject* body = movement->gameObject();
+  // Optionally stands the player on the floor at x, z turned yaw degrees, level, through its
+  // own turning so that the view agrees.
+  if (c.contains("x") || c.contains("z") || c.contains("yaw")) {
+    double x, z, yaw;
+    if (!Number(c, "x", -1000, 1000, x, e) || !Number(c, "z", -1000, 1000, z, e) ||
+        !Number(c, "yaw", -360, 360, yaw, e))
+      return false;
+    body->SetPosition({static_cast<float>(x), 0.f, static_cast<float>(z)});
+    if (auto* rb = body->GetComponent<eng::Rigidbody>()) rb->SetVelocity(eng::Vec3(0.f));
+    const float pitch = movement->pitch() > 180.f ? movement->pitch() - 360.f : movement->pitch();
+    movement->RotateY(static_cast<float>(yaw) - movement->yaw());
+    movement->RotateX(-pitch);
+    body->SetRotation(game::YawRotation(static_cast<float>(yaw)));
+    if (movement->frontCamera) movement->frontCamera->SetLocalRotation(eng::Identity());
+  }
   r["position"] = Vec(body->position());
   r["yaw"] = game::FloatForJson(movement->yaw());
   const float p = movement->pitch();

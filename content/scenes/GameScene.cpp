@@ -18,6 +18,7 @@
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/VirtualCamera.h"
 #include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
@@ -43,8 +44,8 @@ namespace pal = content::palette;
 
 namespace {
 
-constexpr eng::Vec3 kBoxCarryOffset{0.3f, -0.42f, -0.75f};  // from the eye
-constexpr float kCarryAhead = 1.6f;   // from the body's centre to the moved rack's
+constexpr eng::Vec3 kBoxCarryOffset{0.3f, -0.68f, -1.05f};  // from the eye
+constexpr float kCarryAhead = 2.2f;   // from the body's centre to the moved rack's
 constexpr float kBelowFloor = -0.5f;  // a lying box lower than this fell through the floor
 
 // A rounded pill with an icon on the left and a value text, for the top bar.
@@ -216,9 +217,16 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     // A box thrown out of reach (through the door to the road, or below the floor) comes
     // back to the delivery point.
     auto* throwSound = world.registry.Asset<eng::AudioClip>(GameSoundPath("throw"));
+    // Boxes and the player's body pass through each other: a box let go of where the body is
+    // (thrown while looking down) must not shove the player through the floor, and a box on
+    // the floor never traps the player.
+    const int boxLayer = world.AddLayer("Box");
+    if (auto* physics = world.service<eng::PhysicsWorld>())
+      physics->IgnoreLayerCollision(boxLayer, world.NameToLayer("Player"));
     for (eng::GameObject* t : order->boxDataController.boxTemplates) {
       auto* sel = t ? t->GetComponent<game::SelectableObject>() : nullptr;
       if (!sel) continue;
+      t->SetLayer(boxLayer);
       sel->throwSound = throwSound;
       sel->keepInShop = true;
       sel->keepMin = {shop.walkMin.x, kBelowFloor, shop.walkMin.z};

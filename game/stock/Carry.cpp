@@ -18,11 +18,12 @@ namespace game {
 
 namespace {
 
-// The piece's own outlines; the products standing on it light up on their own.
-void Collect(const eng::GameObject& g, std::vector<eng::Link<TryOutLine>>& out) {
-  if (g.GetComponent<ProductBehaviour>()) return;
+// The piece's own outlines; the products standing on it light up on their own. (A rack out of
+// a furniture box is itself that box's product.)
+void Collect(const eng::GameObject& g, std::vector<eng::Link<TryOutLine>>& out, bool root) {
+  if (!root && g.GetComponent<ProductBehaviour>()) return;
   for (TryOutLine* t : g.GetComponents<TryOutLine>()) out.push_back(t);
-  for (const auto& ch : g.children()) Collect(*ch, out);
+  for (const auto& ch : g.children()) Collect(*ch, out, false);
 }
 
 SelectableUI* Panel() {
@@ -36,7 +37,7 @@ eng::GameObject* Carry::piece() { return moveObject ? moveObject.get() : gameObj
 void Carry::Awake() {
   if (!moveObject) moveObject = gameObject();
   outlines.clear();
-  Collect(*gameObject(), outlines);
+  Collect(*gameObject(), outlines, true);
 }
 
 bool Carry::isAvailablePlace() {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/audio/AudioManager.h"
 #include "game/core/GameManager.h"
@@ -129,9 +130,37 @@ void SelectableObject::InvokeOpen() {
   }
 }
 
+// A held box may reach into a shelf or a wall the player stands at; let go there, physics
+// would shoot it out backwards. It starts instead from the first free point on the way back
+// from where it was held towards the eye.
+void SelectableObject::ClearStart(const eng::GameObject& eye) {
+  auto* physics = world().service<eng::PhysicsWorld>();
+  const auto* shape = dynamic_cast<const eng::BoxCollider*>(myCollider.get());
+  if (!physics || !shape) return;
+  eng::GameObject* g = gameObject();
+  const eng::Quat rot = g->rotation();
+  const eng::Vec3 held = g->position();
+  const eng::Vec3 from = eye.position();
+  std::uint32_t mask = eng::kDefaultRaycastLayers;
+  for (const char* name : {"Player", "Box"}) {
+    const int layer = world().NameToLayer(name);
+    if (layer >= 0) mask &= ~eng::LayerBit(layer);
+  }
+  for (const float t : {1.f, 0.75f, 0.5f, 0.25f, 0.f}) {
+    const eng::Vec3 p = from + (held - from) * t;
+    if (physics->CheckBox(p + rot * shape->center(), shape->size() * 0.5f, rot, mask, false))
+      continue;
+    g->SetPosition(p);
+    return;
+  }
+}
+
 void SelectableObject::InvokeForce() {
-  if (myCollider) myCollider->SetEnabled(true);
   gameObject()->SetParent(nullptr, true);
+  Player* holder = Player::Instance();
+  if (holder && holder->movement && holder->movement->frontCamera)
+    ClearStart(*holder->movement->frontCamera);
+  if (myCollider) myCollider->SetEnabled(true);
   PlaySound(throwSound);
   Player* player = Player::Instance();
   if (player) player->DropSelect();

@@ -88,6 +88,7 @@ class SelectableObject : public eng::ComponentT<SelectableObject>,
  private:
   bool isHeld() const;
   void PutBack();
+  void ClearStart(const eng::GameObject& eye);
   eng::CoroutineId grace_;
 };
 

@@ -11,12 +11,8 @@
 
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/platform/PrefStore.h"
-#include "game/player/Movement.h"
-#include "game/player/Player.h"
 #include "game/stock/Box.h"
-#include "game/stock/Carry.h"
 #include "support/GameSession.h"
 #include "support/SaveFiles.h"
 
@@ -67,16 +63,10 @@ class Hands : public testing_support::GameSession {
     ASSERT_EQ(BoxNamed(tmpl)["held"], true);
   }
   bool Shown(const std::string& name) { return UiElement(name).is_object(); }
-  // Stands the player at (x, z) on the floor turned `yaw` degrees, as the sticks would leave it.
+  // Stands the player at (x, z) on the floor turned `yaw` degrees, looking level.
   void Stand(float x, float z, float yaw) {
-    eng::World& w = game->world();
-    auto* movement = w.FindObjectOfType<game::Movement>();
-    ASSERT_NE(movement, nullptr);
-    eng::GameObject* body = movement->gameObject();
-    body->SetPosition({x, 0.f, z});
-    if (auto* rb = body->GetComponent<eng::Rigidbody>()) rb->SetVelocity(eng::Vec3(0.f));
-    movement->RotateY(yaw - movement->yaw());
-    body->SetRotation(game::YawRotation(yaw));
+    Ok(R"({"cmd":"player","x":)" + std::to_string(x) + R"(,"z":)" + std::to_string(z) +
+       R"(,"yaw":)" + std::to_string(yaw) + "}");
     Ok(R"({"cmd":"step","seconds":0.2})");
   }
   Json RackNamed(const std::string& name) {
@@ -140,7 +130,7 @@ TEST_F(Hands, ARackOutOfItsBoxGoesDownOnlyOnAFreePlaceZoneAndTurnsInSteps) {
   EXPECT_NEAR(YawOf(RackNamed(rack)), 0.f, 0.05f);
 
   // On the island's free zone it lights positive; cancel puts it down as place does.
-  Stand(0.f, -3.7f, 0.f);
+  Stand(0.f, -3.1f, 0.f);
   const Json over = RackNamed(rack);
   EXPECT_EQ(over["placeable"], true);
   EXPECT_NEAR(over["position"]["x"].get<float>(), 0.f, 0.05f);
@@ -166,7 +156,7 @@ TEST_F(Hands, HoldingOnAStandingRackPicksItUpAfterTheFillWalkingOrLiftingEarlyDo
   Receive({kSockHatRack});
   PickUp("SockHatRack_Box");
   Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
-  Stand(0.f, -3.7f, 0.f);
+  Stand(0.f, -3.1f, 0.f);
   Ok(R"({"cmd":"click","ui":"PlaceButton"})");
   Ok(R"({"cmd":"step","seconds":0.3})");
   const std::string rack = World()["racks"][0]["name"];
@@ -203,7 +193,7 @@ TEST_F(Hands, ABoxGoesOntoACompatibleShelfOneProductPerPressWithTheRightMessages
   Receive({kSockHatRack, kSocks, kFlipFlops});
   PickUp("SockHatRack_Box");
   Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
-  Stand(0.f, -3.7f, 0.f);
+  Stand(0.f, -3.1f, 0.f);
   Ok(R"({"cmd":"click","ui":"PlaceButton"})");
   Ok(R"({"cmd":"step","seconds":0.3})");
   const std::string rack = World()["racks"][0]["name"];
@@ -252,7 +242,9 @@ TEST_F(Hands, ABoxGoesOntoACompatibleShelfOneProductPerPressWithTheRightMessages
         listed || l.find("\"countProduct\":" + std::to_string(12 - places)) != std::string::npos;
   EXPECT_TRUE(listed);
 
-  // Thrown: it lies in the world again, ahead of where it was held, and nothing is held.
+  // Thrown on open floor, looking level: it lies in the world again, ahead of where it was
+  // held, and nothing is held.
+  Stand(0.5f, -3.f, 90.f);
   const Json before = BoxNamed("Sock_Box");
   Ok(R"({"cmd":"click","ui":"ThrowButton"})");
   Ok(R"({"cmd":"step","seconds":1.5})");
