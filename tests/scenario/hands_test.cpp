@@ -151,6 +151,50 @@ TEST_F(Hands, ARackOutOfItsBoxGoesDownOnlyOnAFreePlaceZoneAndTurnsInSteps) {
   EXPECT_EQ(back[0]["moving"], false);
 }
 
+TEST_F(Hands, ARackPushedAgainstAnotherCannotGoDownBesideItOnAFreeZoneItCan) {
+  Start();
+  Receive({kSockHatRack, kSockHatRack});
+  // The two boxes apart on the floor, each by a name of its own.
+  const auto boxes = game->world().FindObjectsOfType<game::Box>();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    boxes[i]->gameObject()->SetName("RackBox" + std::to_string(i));
+    boxes[i]->gameObject()->SetPosition({1.5f + 1.5f * static_cast<float>(i), 0.3f, -2.2f});
+  }
+  Ok(R"({"cmd":"step","seconds":1})");
+  // The first one on island zone 3.
+  Ok(R"({"cmd":"aim","object":"RackBox0"})");
+  Ok(R"({"cmd":"tap","object":"RackBox0"})");
+  Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
+  Stand(0.f, -3.1f, 0.f);
+  Ok(R"({"cmd":"click","ui":"PlaceButton"})");
+  Ok(R"({"cmd":"step","seconds":0.3})");
+  ASSERT_EQ(World()["hands"]["carry"], nullptr);
+  const std::string first = World()["racks"][0]["name"];
+
+  Ok(R"({"cmd":"aim","object":"RackBox1"})");
+  Ok(R"({"cmd":"tap","object":"RackBox1"})");
+  Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
+  const Json carried = World()["hands"]["carry"];
+  ASSERT_TRUE(carried.is_string());
+  const std::string second = carried;
+  // Half over the first rack: two contacts, the negative outline, place only says no.
+  Stand(0.5f, -3.1f, 0.f);
+  EXPECT_EQ(RackNamed(second)["placeable"], false);
+  Ok(R"({"cmd":"click","ui":"PlaceButton"})");
+  Ok(R"({"cmd":"step","seconds":0.1})");
+  EXPECT_EQ(RackNamed(second)["moving"], true);
+  // On the next zone of the island it goes down.
+  Stand(1.9f, -3.1f, 0.f);
+  EXPECT_EQ(RackNamed(second)["placeable"], true);
+  Ok(R"({"cmd":"click","ui":"PlaceButton"})");
+  Ok(R"({"cmd":"step","seconds":0.3})");
+  EXPECT_EQ(RackNamed(second)["moving"], false);
+  EXPECT_EQ(RackNamed(first)["moving"], false);
+  Ok(R"({"cmd":"step","seconds":2})");
+  EXPECT_EQ(RackLines().size(), 2u);
+}
+
 TEST_F(Hands, HoldingOnAStandingRackPicksItUpAfterTheFillWalkingOrLiftingEarlyDoesNot) {
   Start();
   Receive({kSockHatRack});
