@@ -197,7 +197,7 @@ TEST_F(Hands, ARackPushedAgainstAnotherCannotGoDownBesideItOnAFreeZoneItCan) {
 
 TEST_F(Hands, HoldingOnAStandingRackPicksItUpAfterTheFillWalkingOrLiftingEarlyDoesNot) {
   Start();
-  Receive({kSockHatRack});
+  Receive({kSockHatRack, kSocks});
   PickUp("SockHatRack_Box");
   Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
   Stand(0.f, -3.1f, 0.f);
@@ -219,6 +219,14 @@ TEST_F(Hands, HoldingOnAStandingRackPicksItUpAfterTheFillWalkingOrLiftingEarlyDo
   Ok(R"({"cmd":"tap","object":")" + shelf + R"(","hold":2.6})");
   Ok(R"({"cmd":"stick","which":"move","x":0,"y":0})");
   EXPECT_EQ(RackNamed(rack)["moving"], false);
+
+  // With a box in the hands a hold does nothing.
+  PickUp("Sock_Box");
+  Ok(R"({"cmd":"aim","object":")" + shelf + R"("})");
+  Ok(R"({"cmd":"tap","object":")" + shelf + R"(","hold":2.6})");
+  EXPECT_EQ(RackNamed(rack)["moving"], false);
+  Ok(R"({"cmd":"click","ui":"ThrowButton"})");
+  Ok(R"({"cmd":"step","seconds":1})");
 
   // 2.6 s standing still: one second of pause, then the ring fills and the rack comes along,
   // keeping its rotation.
