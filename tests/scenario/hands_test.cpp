@@ -12,7 +12,10 @@
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/platform/PrefStore.h"
+#include "engine/scene/Outline.h"
+#include "game/pointing/TryOutLine.h"
 #include "game/stock/Box.h"
+#include "game/stock/SelectableObject.h"
 #include "support/GameSession.h"
 #include "support/SaveFiles.h"
 
@@ -59,8 +62,20 @@ class Hands : public testing_support::GameSession {
     Ok(R"({"cmd":"aim","object":")" + tmpl + R"("})");
     Ok(R"({"cmd":"step","seconds":0.05})");
     EXPECT_EQ(Description(), "Tap Object to pick up");
+    EXPECT_TRUE(LitUp(tmpl)) << tmpl;
     Ok(R"({"cmd":"tap","object":")" + tmpl + R"("})");
     ASSERT_EQ(BoxNamed(tmpl)["held"], true);
+  }
+  // Whether every outline part of the lying box made from `tmpl` is on.
+  bool LitUp(const std::string& tmpl) {
+    for (const game::Box* b : game->world().FindObjectsOfType<game::Box>()) {
+      const auto* sel = b->gameObject()->GetComponent<game::SelectableObject>();
+      if (b->myName != tmpl || !sel || sel->outlines.empty()) continue;
+      bool on = true;
+      for (const game::TryOutLine* o : sel->outlines) on = on && o && o->outline->enabled();
+      if (on) return true;
+    }
+    return false;
   }
   bool Shown(const std::string& name) { return UiElement(name).is_object(); }
   // Stands the player at (x, z) on the floor turned `yaw` degrees, looking level.
