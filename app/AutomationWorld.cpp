@@ -13,9 +13,12 @@
 #include "game/data/JsonRecord.h"
 #include "game/player/JoystickController.h"
 #include "game/player/Movement.h"
+#include "game/player/Player.h"
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "game/shelves/Ticket.h"
+#include "game/stock/Carry.h"
+#include "game/stock/SelectableObject.h"
 #include "game/ui/SelectableUI.h"
 
 namespace app {
@@ -102,6 +105,10 @@ Json RacksJson(eng::World& world) {
     Json shelves = Json::array();
     for (const game::Shelf* s : rack->shelves) shelves.push_back(ShelfJson(s));
     o["shelves"] = std::move(shelves);
+    // While moved: whether it may be put down where it is.
+    auto* carry = g->GetComponent<game::Carry>();
+    o["moving"] = carry && carry->isMove;
+    o["placeable"] = carry && carry->isMove && carry->isAvailablePlace();
     racks.push_back(std::move(o));
   }
   return racks;
@@ -146,13 +153,28 @@ bool Automation::Stick(const Json& c, Json&, std::string& e) {
   return true;
 }
 
-bool Automation::Player(const Json&, Json& r, std::string& e) {
+bool Automation::Player(const Json& c, Json& r, std::string& e) {
   auto* movement = app_.world().FindObjectOfType<game::Movement>();
   if (!movement) {
     e = "there is no player in this scene";
     return false;
   }
   eng::GameObject* body = movement->gameObject();
+  // Optionally stands the player on the floor at x, z turned yaw degrees, level, through its
+  // own turning so that the view agrees.
+  if (c.contains("x") || c.contains("z") || c.contains("yaw")) {
+    double x, z, yaw;
+    if (!Number(c, "x", -1000, 1000, x, e) || !Number(c, "z", -1000, 1000, z, e) ||
+        !Number(c, "yaw", -360, 360, yaw, e))
+      return false;
+    body->SetPosition({static_cast<float>(x), 0.f, static_cast<float>(z)});
+    if (auto* rb = body->GetComponent<eng::Rigidbody>()) rb->SetVelocity(eng::Vec3(0.f));
+    const float pitch = movement->pitch() > 180.f ? movement->pitch() - 360.f : movement->pitch();
+    movement->RotateY(static_cast<float>(yaw) - movement->yaw());
+    movement->RotateX(-pitch);
+    body->SetRotation(game::YawRotation(static_cast<float>(yaw)));
+    if (movement->frontCamera) movement->frontCamera->SetLocalRotation(eng::Identity());
+  }
   r["position"] = Vec(body->position());
   r["yaw"] = game::FloatForJson(movement->yaw());
   const float p = movement->pitch();
@@ -176,6 +198,14 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["cart"] = CartJson(world);
   r["remover"] = RemoverJson(world);
   r["description"] = DescriptionJson();
+  // What the player holds: a box (its object's name) or a rack being moved.
+  const game::Player* player = game::Player::Instance();
+  Json hands = Json::object();
+  const auto* sel = player ? player->selectableObject : nullptr;
+  const auto* carry = player ? player->carry : nullptr;
+  hands["box"] = sel ? Json(sel->gameObject()->name()) : Json();
+  hands["carry"] = carry ? Json(carry->gameObject()->name()) : Json();
+  r["hands"] = std::move(hands);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "content/Palette.h"
 #include "content/ads/HouseAdPanel.h"
 #include "content/audio/AudioSetup.h"
+#include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
@@ -13,10 +14,14 @@
 #include "content/ui/BoxRemover.h"
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
+#include "content/ui/HandButtons.h"
 #include "content/ui/OrderingScreen.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/VirtualCamera.h"
 #include "engine/ui/PortraitPlace.h"
 #include "engine/ui/WrapRow.h"
 #include "game/ads/HouseAd.h"
@@ -25,15 +30,20 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/input/TouchManager.h"
+#include "game/player/Movement.h"
+#include "game/player/Player.h"
+#include "game/pointing/FrontObjectDetector.h"
 #include "game/pointing/SelectDetector.h"
 #include "game/pointing/TryOutLine.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
+#include "game/stock/CarryDetector.h"
 #include "game/stock/Delivery.h"
 #include "game/stock/Garbage.h"
 #include "game/stock/Laptop.h"
 #include "game/stock/NextDelivery.h"
 #include "game/stock/Order.h"
+#include "game/stock/SelectableObject.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -50,6 +60,10 @@ namespace {
 constexpr float kPillWidth = 520;
 constexpr float kBadgeWidth = 460;
 constexpr float kTopBarGap = 40;
+
+constexpr eng::Vec3 kBoxCarryOffset{0.3f, -0.68f, -1.05f};  // from the eye
+constexpr float kCarryAhead = 2.2f;   // from the body's centre to the moved rack's
+constexpr float kBelowFloor = -0.5f;  // a lying box lower than this fell through the floor
 
 // A rounded pill with an icon on the left and a value text, for the top bar.
 struct WalletPillParams {
@@ -175,8 +189,32 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   row->reserveRight = 2 * kTouchSize + 40 + kTopBarGap;  // settings and pause
   row->below = {controls.hintLine};
   BuildPricePanel(hud, config.priceEnergy);
-  BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
+  eng::GameObject* playerBody =
+      BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
+
+  // --- Hands: what the player holds, the box and furniture buttons, the hold on a rack. ---
+  {
+    auto* player = playerBody->AddComponent<game::Player>();
+    player->movement = playerBody->GetComponent<game::Movement>();
+    if (eng::GameObject* vcam = world.Find("PlayerCamera", true))
+      player->myCamera = vcam->GetComponent<eng::VirtualCamera>();
+    // A held box sits low and to the right of the view, within arm's reach.
+    eng::GameObject* view = player->movement ? player->movement->frontCamera.get() : playerBody;
+    eng::GameObject* boxSpot = world.CreateObject("BoxCarryPosition", view);
+    boxSpot->SetLocalPosition(kBoxCarryOffset);
+    player->boxCarryPosition = boxSpot;
+    // Moved furniture stands on the floor ahead of the body, clear of it whichever way it is
+    // turned.
+    eng::GameObject* carrySpot = world.CreateObject("CarryParent", playerBody);
+    carrySpot->SetLocalPosition({0.f, 0.f, -kCarryAhead});
+    player->carryParent = carrySpot;
+
+    eng::ui::Image* ring = BuildHandButtons(hud, *controls.selectable);
+    auto* detector = world.CreateObject("CarryDetector")->AddComponent<game::CarryDetector>();
+    detector->layer = game::FrontObjectDetector::DefaultLayerMask(world);
+    detector->fillImage = ring;
+  }
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
   m.activeValue = config.money.activeValue;
@@ -196,6 +234,24 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     book->SetLocalPosition({0.f, 1.3f, 0.f});
     auto* order = book->AddComponent<game::Order>();
     order->boxDataController.boxTemplates = RegisterBoxTemplates(world);
+    // A box thrown out of reach (through the door to the road, or below the floor) comes
+    // back to the delivery point.
+    auto* throwSound = world.registry.Asset<eng::AudioClip>(GameSoundPath("throw"));
+    // Boxes and the player's body pass through each other: a box let go of where the body is
+    // (thrown while looking down) must not shove the player through the floor, and a box on
+    // the floor never traps the player.
+    const int boxLayer = world.AddLayer("Box");
+    if (auto* physics = world.service<eng::PhysicsWorld>())
+      physics->IgnoreLayerCollision(boxLayer, world.NameToLayer("Player"));
+    for (eng::GameObject* t : order->boxDataController.boxTemplates) {
+      auto* sel = t ? t->GetComponent<game::SelectableObject>() : nullptr;
+      if (!sel) continue;
+      t->SetLayer(boxLayer);
+      sel->throwSound = throwSound;
+      sel->keepInShop = true;
+      sel->keepMin = {shop.walkMin.x, kBelowFloor, shop.walkMin.z};
+      sel->keepMax = shop.walkMax;
+    }
     gm->order = order;
     const DeliveryPanels panels = BuildDeliveryPanels(hud);
     // Hung close under the hint line, so that it follows the top bar and never meets the line.

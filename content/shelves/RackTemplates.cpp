@@ -6,6 +6,7 @@
 #include "content/models/ProductModels.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/scene/Enclosure.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
@@ -15,6 +16,7 @@
 #include "game/shelves/Rack.h"
 #include "game/shelves/Shelf.h"
 #include "game/shelves/Ticket.h"
+#include "game/stock/Carry.h"
 
 namespace content {
 
@@ -44,6 +46,7 @@ const std::vector<RackKindDef>& Kinds() {
 
 constexpr float kTopShelfReach = 0.35f;  // how high above the top board the shelf can be looked at
 constexpr float kMaxShelfReach = 0.4f;
+constexpr float kMoveTriggerLift = 0.05f;  // the move trigger's gap above the floor
 
 // The outline component is part of the template: a ticket first woken when it is shown must
 // not add components to its object while the object is being switched on.
@@ -138,12 +141,19 @@ std::unique_ptr<GameObject> BuildRack(const RackKindDef& def, int ignoreRaycast)
 
   rack->ai_StayPoint = Child(*root, "StayPoint", model.customerStand);
 
-  // Where the rack is when it is picked up and moved.
+  // What the rack touches while it is moved. It starts just above the floor, which it must not
+  // count, and still reaches into the place zones' volumes.
   GameObject* zone = Child(*root, "MoveTrigger", Vec3(0.f));
   zone->SetLayer(ignoreRaycast);
-  auto* trigger = zone->AddComponent<eng::BoxCollider>(fp);
-  trigger->SetCenter({0.f, fp.y * 0.5f, 0.f});
+  const Vec3 volume{fp.x, fp.y - kMoveTriggerLift, fp.z};
+  auto* trigger = zone->AddComponent<eng::BoxCollider>(volume);
+  trigger->SetCenter({0.f, kMoveTriggerLift + volume.y * 0.5f, 0.f});
   trigger->SetTrigger(true);
+  // A body moved by the game only: its trigger meets the zones, walls and racks around it.
+  auto* mover = root->AddComponent<eng::Rigidbody>();
+  mover->SetKinematic(true);
+  mover->SetUseGravity(false);
+  root->AddComponent<game::Carry>();
   return root;
 }
 

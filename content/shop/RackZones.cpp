@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/scene/MeshRenderer.h"
+#include "game/stock/CarryAvailablePlace.h"
 
 namespace content::shop {
 
@@ -72,6 +73,7 @@ void BuildRackZones(eng::World& world, eng::GameObject* root) {
     auto* t = g->AddComponent<eng::BoxCollider>(Vec3(kZoneW, kTriggerHeight, kZoneD));
     t->SetCenter({0.f, kTriggerBottom + kTriggerHeight * 0.5f, 0.f});
     t->SetTrigger(true);
+    g->AddComponent<game::CarryAvailablePlace>();
   }
 }
 

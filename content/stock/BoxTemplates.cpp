@@ -12,7 +12,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
 #include "engine/scene/SpriteRenderer.h"
+#include "game/pointing/TryOutLine.h"
 #include "game/stock/Box.h"
 #include "game/stock/BoxLidAnimator.h"
 #include "game/stock/SelectableObject.h"
@@ -224,6 +226,12 @@ std::unique_ptr<GameObject> BuildBox(const BoxDef& d, eng::AudioClip* openSound,
     }
     sel->anim = anim;
   }
+
+  // The box lights up, flaps and all, while it is looked at.
+  auto* outline = g->AddComponent<eng::Outline>();
+  outline->mode = eng::OutlineMode::OutlineAll;
+  outline->SetEnabled(false);
+  g->AddComponent<game::TryOutLine>()->outline = outline;
 
   auto* collider = g->AddComponent<eng::BoxCollider>(s);
   collider->SetCenter({0.f, s.y * 0.5f, 0.f});

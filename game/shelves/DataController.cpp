@@ -6,7 +6,9 @@
 
 #include "engine/core/World.h"
 #include "game/catalogue/ProductBehaviour.h"
+#include "game/player/Player.h"
 #include "game/stock/Box.h"
+#include "game/stock/Carry.h"
 
 namespace game {
 
@@ -30,9 +32,13 @@ const ProductDatasAll* GameCatalogue() {
 
 void DataController::Awake() {
   Register();
-  // An opened furniture box's rack joins the store layout.
+  // An opened furniture box's rack joins the store layout and goes into the player's hands,
+  // square to the world, to be put down.
   Box::furnitureOpener = [](Box&, ProductBehaviour& piece) {
     if (Rack* rack = piece.gameObject()->GetComponent<Rack>()) rack->AddToData();
+    Player* player = Player::Instance();
+    if (Carry* carry = piece.gameObject()->GetComponent<Carry>(); carry && player)
+      player->OnCarry(carry, true);
   };
   // A second copy has just asked to be removed; only the registered one loads.
   if (Instance() != this) return;

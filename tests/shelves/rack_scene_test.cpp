@@ -66,7 +66,9 @@ TEST_F(RackScene, SavedRacksStandWithTheirProductsAndStayUnwritten) {
   const Json aim = Send(R"({"cmd":"aim","object":"ShoeWall0"})");
   ASSERT_EQ(aim["ok"], true);
   ASSERT_TRUE(aim["hit"].is_object());
-  EXPECT_EQ(aim["hit"]["body"].get<std::string>().rfind("Shelf", 0), 0u);
+  // The view meets one of its shelves; the rack is the body they belong to, as it moves whole.
+  EXPECT_EQ(aim["hit"]["object"].get<std::string>().rfind("Shelf", 0), 0u);
+  EXPECT_EQ(aim["hit"]["body"], "ShoeWall0");
   Send(R"({"cmd":"step","seconds":0.05})");
   EXPECT_EQ(Send(R"({"cmd":"world","name":"-"})")["description"], "Hold to move the furniture");
 }

@@ -3,8 +3,10 @@
 // line by line, the preference store must pass its integrity check, and the game must come back
 // with exactly what it had acknowledged; a change that spans the preference store and a save
 // file (energy paid for a price, money paid for boxes, by command or the laptop's buy button)
-// must come back whole or not at all, and every box bought must exist exactly once, on its way
-// or arrived, whenever the kill landed (a box arriving writes the pending file and the box list).
+// must come back whole or not at all, every box bought must exist exactly once, on its way or
+// arrived, whenever the kill landed (a box arriving writes the pending file and the box list),
+// and every product handed from a box onto a shelf must be in exactly one of the two (the box
+// list and the rack file).
 //
 //   st_crash_soak --game PATH [--kills N] [--long] [--seed S] [--keep]
 #include <fcntl.h>
@@ -42,10 +44,13 @@ constexpr const char* kSaveFiles[] = {"dataController.json", "productList.json",
 constexpr const char* kSwitches[] = {"Music", "Sound", "Fps", "Shadow"};
 constexpr const char* kSwitchKeys[] = {"music", "sound", "fps", "shadow"};
 constexpr const char* kTicket = "ShoeWall0/Shelf0/Ticket";
-// Cotton socks: 24.00 a box, 10 seconds on their way. The money and the boxes bought always
-// add up to what the shop started with.
-constexpr int kBoxProduct = 11;
+// Beach flip-flops: 24.00 a box of 8, 10 seconds on their way, no lid. The money and the boxes
+// bought always add up to what the shop started with, and the pairs in boxes and on the shoe
+// wall to 8 a box.
+constexpr int kBoxProduct = 21;
 constexpr double kBoxPrice = 24;
+constexpr int kPerBox = 8;
+constexpr const char* kShelf = "ShoeWall0/Shelf1";
 constexpr double kStartMoney = 1200;
 
 // What the game has said it holds: the energy, the sneaker's price as its ticket shows it, and
@@ -55,15 +60,19 @@ struct Shop {
   std::string price;
   int switches[4] = {0, 0, 0, 0};
   double money = 0;
-  int boxes = 0;  // on their way and arrived
+  int boxes = 0;    // on their way and arrived
+  int inBoxes = 0;  // products left in the boxes
+  int onShelf = 0;  // flip-flops on the shoe wall
 
   bool operator==(const Shop& o) const {
     return energy == o.energy && price == o.price && money == o.money && boxes == o.boxes &&
+           inBoxes == o.inBoxes && onShelf == o.onShelf &&
            std::equal(std::begin(switches), std::end(switches), std::begin(o.switches));
   }
   std::string Text() const {
     std::ostringstream s;
     s << "energy " << energy << ", price " << price << ", money " << money << ", boxes " << boxes
+      << " (" << inBoxes << " in them, " << onShelf << " on the shelf)"
       << ", switches " << switches[0] << switches[1] << switches[2] << switches[3];
     return s.str();
   }
@@ -243,6 +252,11 @@ std::optional<Shop> Read(Game& g) {
   s.energy = (*state)["energy"].get<double>();
   s.money = (*state)["money"].get<double>();
   s.boxes = static_cast<int>((*world)["boxes"].size());
+  for (const Json& b : (*world)["boxes"]) s.inBoxes += b["count"].get<int>();
+  for (const Json& r : (*world)["racks"])
+    if (r["name"] == "ShoeWall0")
+      for (const Json& sh : r["shelves"])
+        if (sh["productId"] == kBoxProduct) s.onShelf += sh["count"].get<int>();
   for (const Json& t : (*world)["tickets"])
     if (t["rack"] == "ShoeWall0" && t["shelf"] == "Shelf0") s.price = t["price"];
   for (const Json& p : (*prefs)["prefs"])
@@ -306,7 +320,7 @@ int Soak(const Options& options) {
   std::mt19937 rng(options.seed);
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
-  int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0, orderKills = 0;
+  int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0, orderKills = 0, handKills = 0;
   std::optional<Shop> acknowledged;  // none before the first start
   std::optional<Shop> inFlight;      // what an unanswered change would make of it
   double worth = kStartMoney;        // the money and the boxes bought, together
@@ -341,6 +355,11 @@ int Soak(const Options& options) {
       ++lost;
       worth = shop->money + kBoxPrice * shop->boxes;  // told once, not again every round
     }
+    if (shop->inBoxes + shop->onShelf != kPerBox * shop->boxes) {
+      std::printf("round %d: %d products in boxes and %d on the shelf for %d boxes\n", round,
+                  shop->inBoxes, shop->onShelf, shop->boxes);
+      ++lost;
+    }
     acknowledged = *shop;
     inFlight.reset();
 
@@ -349,10 +368,11 @@ int Soak(const Options& options) {
     const int killAt = uniform(0, actions - 1);
     for (int a = 0; a < actions; ++a) {
       const bool last = a == killAt;
-      // A third of the changes are prices, most of them near the top where energy pays; a third
-      // are orders, whose boxes then arrive during the steps.
-      const int pick = uniform(0, 5);
-      const int kind = pick < 2 ? 0 : pick < 4 ? 3 : uniform(1, 2);
+      // A quarter of the changes are prices, most of them near the top where energy pays; a
+      // quarter are orders, whose boxes then arrive during the steps; a quarter hand a product
+      // from a box onto the shoe wall.
+      const int pick = uniform(0, 7);
+      const int kind = pick < 2 ? 0 : pick < 4 ? 3 : pick < 6 ? 4 : uniform(1, 2);
       std::string commit;
       bool closeScreen = false;
       Shop after = *acknowledged;
@@ -382,6 +402,7 @@ int Soak(const Options& options) {
         if (acknowledged->money >= kBoxPrice * n) {
           after.money = acknowledged->money - kBoxPrice * n;
           after.boxes = acknowledged->boxes + n;
+          after.inBoxes = acknowledged->inBoxes + kPerBox * n;
         }
         if (uniform(0, 1)) {
           commit = R"({"cmd":"order","productId":)" + std::to_string(kBoxProduct) + R"(,"count":)" +
@@ -391,11 +412,36 @@ int Soak(const Options& options) {
           g.Send(R"({"cmd":"aim","object":"Laptop"})");
           g.Send(R"({"cmd":"tap","object":"Laptop"})");
           g.Send(R"({"cmd":"step","seconds":0.05})");
-          for (int i = 1; i < n; ++i) g.Send(R"({"cmd":"click","ui":"StoreCard11Plus"})");
-          g.Send(R"({"cmd":"click","ui":"StoreCard11Add"})");
+          for (int i = 1; i < n; ++i)
+            g.Send(R"({"cmd":"click","ui":"StoreCard)" + std::to_string(kBoxProduct) + R"(Plus"})");
+          g.Send(R"({"cmd":"click","ui":"StoreCard)" + std::to_string(kBoxProduct) + R"(Add"})");
           commit = R"({"cmd":"click","ui":"CartBuyButton"})";
           closeScreen = true;
         }
+      } else if (kind == 4 && acknowledged->inBoxes > 0) {
+        // The box's count in the box list and the product in the rack file are one change.
+        // (The first box by name is picked up; once it is empty the hand-outs give nothing.)
+        g.Send(R"({"cmd":"aim","object":"FlipFlop_Box"})");
+        g.Send(R"({"cmd":"tap","object":"FlipFlop_Box"})");
+        g.Send(R"({"cmd":"aim","object":")" + std::string(kShelf) + R"("})");
+        g.Send(R"({"cmd":"step","seconds":0.05})");
+        auto world = g.Send(R"({"cmd":"world","name":"ShoeWall0"})");
+        int held = 0, room = 0;
+        if (world) {
+          for (const Json& b : (*world)["boxes"])
+            if (b["held"] == true) held = b["count"];
+          for (const Json& r : (*world)["racks"])
+            if (r["name"] == "ShoeWall0") {
+              const Json& sh = r["shelves"][1];
+              const bool fits = sh["productId"].is_null() || sh["productId"] == kBoxProduct;
+              room = fits ? sh["places"].get<int>() - sh["count"].get<int>() : 0;
+            }
+        }
+        if (held > 0 && room > 0) {
+          after.inBoxes = acknowledged->inBoxes - 1;
+          after.onShelf = acknowledged->onShelf + 1;
+        }
+        commit = R"({"cmd":"click","ui":"HandButton"})";
       } else {
         commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 40) / 10.0) + "}";
       }
@@ -404,6 +450,7 @@ int Soak(const Options& options) {
         inFlight = after;
         if (after.energy != acknowledged->energy) ++paidKills;
         if (after.boxes != acknowledged->boxes) ++orderKills;
+        if (after.onShelf != acknowledged->onShelf) ++handKills;
         g.Post(commit);
         std::this_thread::sleep_for(
             std::chrono::microseconds(uniform(0, uniform(0, 3) ? 8000 : 40000)));
@@ -420,6 +467,8 @@ int Soak(const Options& options) {
         g.Send(R"({"cmd":"click","ui":"StoreCloseButton"})");
         g.Send(R"({"cmd":"step","seconds":1.1})");
       }
+      // Free hands for the taps of the next changes.
+      if (kind == 4) g.Send(R"({"cmd":"click","ui":"ThrowButton"})");
       g.Send(R"({"cmd":"step","seconds":0.1})");
       if (auto now = Read(g)) acknowledged = *now;
     }
@@ -428,9 +477,9 @@ int Soak(const Options& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "crash soak: %d kills (%d during a paid price, %d during an order) in %.0f s, %d damaged "
-      "files, %d lost or half-made changes\n",
-      kills, paidKills, orderKills, seconds, damaged, lost);
+      "crash soak: %d kills (%d during a paid price, %d during an order, %d during a hand-out) "
+      "in %.0f s, %d damaged files, %d lost or half-made changes\n",
+      kills, paidKills, orderKills, handKills, seconds, damaged, lost);
   if (!options.keep)
     fs::remove_all(dir);
   else
