@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -604,17 +605,35 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
 }
 
 void PhysicsWorld::OnObjectsRemoved(const std::vector<GameObject*>& tree) {
+  Impl& m = *impl_;
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
-  for (const GameObject* o : tree)
-    for (const auto& comp : o->components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
-        colliders.push_back(c);
-      else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physics_ == this)
-        bodies.push_back(rb);
-    }
+  if (tree.size() * 4 < m.colliders.size() + m.bodies.size()) {
+    // A few objects: their components are looked at.
+    for (const GameObject* o : tree)
+      for (const auto& comp : o->components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
+          colliders.push_back(c);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physics_ == this)
+          bodies.push_back(rb);
+      }
+    // In registration order, as from the sweep below.
+    std::sort(colliders.begin(), colliders.end(), [](const Collider* a, const Collider* b) {
+      return a->rec_->serial < b->rec_->serial;
+    });
+    std::sort(bodies.begin(), bodies.end(), [](const Rigidbody* a, const Rigidbody* b) {
+      return a->rec_->serial < b->rec_->serial;
+    });
+  } else {
+    // Much of the world (a scene unloading): the records are swept instead, which spares a
+    // type test of every component of every object.
+    const std::unordered_set<const GameObject*> going(tree.begin(), tree.end());
+    for (const auto& r : m.colliders)
+      if (going.count(r->collider->gameObject()) > 0) colliders.push_back(r->collider);
+    for (const auto& b : m.bodies)
+      if (going.count(b->rb->gameObject()) > 0) bodies.push_back(b->rb);
+  }
   if (colliders.empty() && bodies.empty()) return;
-  Impl& m = *impl_;
   std::vector<std::uint64_t> serials;
   serials.reserve(colliders.size());
   for (Collider* c : colliders) serials.push_back(c->rec_->serial);
