@@ -301,6 +301,21 @@ void PhysicsWorld::Impl::CollectMoved() {
   movedColliders.clear();
   movedBodies.clear();
   if (movedObjects.empty()) return;
+  if (movedObjects.size() * 4 > colliders.size() + bodies.size()) {
+    // Much of the world moved (a scene just built): each record looks up its own chain, which
+    // spares a type test of every component below every moved object.
+    const std::unordered_set<const GameObject*> moved(movedObjects.begin(), movedObjects.end());
+    auto below = [&](const GameObject* g) {
+      for (; g; g = g->parent())
+        if (moved.count(g) > 0) return true;
+      return false;
+    };
+    for (const auto& r : colliders)
+      if (below(r->collider->gameObject())) movedColliders.push_back(r.get());
+    for (const auto& b : bodies)
+      if (below(b->rb->gameObject())) movedBodies.push_back(b.get());
+    return;  // in registration order already
+  }
   const std::uint64_t stamp = ++poseSyncs;
   walk.assign(movedObjects.begin(), movedObjects.end());
   while (!walk.empty()) {
