@@ -63,9 +63,8 @@ void RegisterTextures(eng::Registry& registry) {
   for (Look look : {Look::Paint, Look::Wood, Look::Floor, Look::Ceiling, Look::Paving,
                     Look::Asphalt, Look::Awning})
     if (!registry.HasAsset(TexturePath(look)))
-      registry.AddLazyAsset<eng::Picture>(TexturePath(look), [look] {
-        return std::make_shared<eng::Picture>(Paint(look));
-      });
+      registry.AddLazyAsset<eng::Picture>(
+          TexturePath(look), [look] { return std::make_shared<eng::Picture>(Paint(look)); });
 }
 
 eng::Material MakeMaterial(Look look) {
