@@ -51,16 +51,13 @@ std::unique_ptr<Presenter> Presenter::Create(GameApp& app, std::string* error) {
 }
 
 void Presenter::OnContentReady() {
-  app_.world().registry.ForEachAsset<eng::Picture>(
-      "Sprites", [this](const std::string& path, const eng::Picture& pic) {
-        painter_->RegisterSprite(path.substr(sizeof("Sprites/") - 1), pic.rgba.data(), pic.width,
-                                 pic.height);
-      });
-  // Product pictures keep their full path (the product records name them so) and are drawn
-  // and uploaded when a panel first shows one.
+  // Pictures are drawn and uploaded when something first shows them. Product pictures keep
+  // their full path (the product records name them so); the interface's own go by their name
+  // under "Sprites/".
   painter_->SetSpriteSource([this](const std::string& name) -> const eng::Picture* {
-    if (name.rfind("Icons/", 0) != 0) return nullptr;
-    return app_.world().registry.Asset<eng::Picture>(name);
+    const eng::Registry& reg = app_.world().registry;
+    if (name.rfind("Icons/", 0) == 0) return reg.Asset<eng::Picture>(name);
+    return reg.Asset<eng::Picture>("Sprites/" + name);
   });
 }
 

@@ -175,9 +175,11 @@ Vec4 Bin(Vec2 p) {
 }  // namespace
 
 void RegisterSprites(eng::Registry& registry) {
+  // Drawn when first shown: painting them all took a good part of the start-up.
   auto add = [&](const char* name, Vec4 (*shade)(Vec2)) {
-    registry.AddAsset<eng::Picture>(std::string("Sprites/") + name,
-                                    std::make_shared<eng::Picture>(Paint(128, shade)));
+    registry.AddLazyAsset<eng::Picture>(std::string("Sprites/") + name, [shade] {
+      return std::make_shared<eng::Picture>(Paint(128, shade));
+    });
   };
   add("coin", Coin);
   add("energy", Bolt);

@@ -76,6 +76,7 @@ void BuildWaypoints(eng::World& world, eng::GameObject* root) {
 ShopLayout BuildShop(eng::World& world) {
   using namespace shop;
   eng::World::ConstructionScope scope(world);
+  RegisterTextures(world.registry);
   eng::GameObject* root = world.CreateObject("Shop");
 
   const ShopLights lights = BuildLights(world, root);

@@ -18,10 +18,6 @@ using eng::Vec2;
 using eng::Vec4;
 namespace tex = eng::Textures;
 
-std::shared_ptr<const eng::Picture> Keep(eng::Picture p) {
-  return std::make_shared<const eng::Picture>(std::move(p));
-}
-
 // Painted plaster: broad, soft clouding as before, and a fine grain that only shows up close.
 // From across the room the mipmaps average the grain away; pressed against a wall, the grain
 // is what tells a surface from an empty screen.
@@ -46,47 +42,63 @@ eng::Picture Plaster() {
   return out;
 }
 
-// Made on first use and kept for the run: every shop built shares them.
-const std::shared_ptr<const eng::Picture>& Picture(Look look) {
-  static const auto paint = Keep(Plaster());
-  static const auto wood =
-      Keep(tex::Wood(256, {0.88f, 0.72f, 0.52f, 1.f}, {0.74f, 0.56f, 0.37f, 1.f}, 4, 5));
-  static const auto floor =
-      Keep(tex::Wood(256, {0.90f, 0.76f, 0.56f, 1.f}, {0.79f, 0.62f, 0.43f, 1.f}, 6, 3));
-  static const auto ceiling =
-      Keep(tex::Tiles(128, {0.98f, 0.97f, 0.95f, 1.f}, {0.86f, 0.85f, 0.82f, 1.f}, 2, 2, 7));
-  static const auto paving =
-      Keep(tex::Tiles(128, {0.86f, 0.83f, 0.78f, 1.f}, {0.70f, 0.67f, 0.62f, 1.f}, 2, 3, 9));
-  static const auto asphalt = Keep(tex::Noise(128, {0.42f, 0.42f, 0.44f, 1.f}, 0.06f, 16, 4));
-  static const auto awning =
-      Keep(tex::Stripes(128, {0.93f, 0.45f, 0.34f, 1.f}, {0.99f, 0.94f, 0.84f, 1.f}, 2, true));
+// Where each look's picture is found: painted the first time a renderer asks, so a run that
+// draws nothing (headless) never paints them.
+const char* TexturePath(Look look) {
   switch (look) {
     case Look::Paint:
-      return paint;
+      return "Textures/Shop/Paint";
     case Look::Wood:
-      return wood;
+      return "Textures/Shop/Wood";
     case Look::Floor:
-      return floor;
+      return "Textures/Shop/Floor";
     case Look::Ceiling:
-      return ceiling;
+      return "Textures/Shop/Ceiling";
     case Look::Paving:
-      return paving;
+      return "Textures/Shop/Paving";
     case Look::Asphalt:
-      return asphalt;
+      return "Textures/Shop/Asphalt";
     case Look::Awning:
-      return awning;
+      return "Textures/Shop/Awning";
     default:
-      break;
+      return nullptr;
   }
-  static const std::shared_ptr<const eng::Picture> none;
-  return none;
+}
+
+eng::Picture Paint(Look look) {
+  switch (look) {
+    case Look::Paint:
+      return Plaster();
+    case Look::Wood:
+      return tex::Wood(256, {0.88f, 0.72f, 0.52f, 1.f}, {0.74f, 0.56f, 0.37f, 1.f}, 4, 5);
+    case Look::Floor:
+      return tex::Wood(256, {0.90f, 0.76f, 0.56f, 1.f}, {0.79f, 0.62f, 0.43f, 1.f}, 6, 3);
+    case Look::Ceiling:
+      return tex::Tiles(128, {0.98f, 0.97f, 0.95f, 1.f}, {0.86f, 0.85f, 0.82f, 1.f}, 2, 2, 7);
+    case Look::Paving:
+      return tex::Tiles(128, {0.86f, 0.83f, 0.78f, 1.f}, {0.70f, 0.67f, 0.62f, 1.f}, 2, 3, 9);
+    case Look::Asphalt:
+      return tex::Noise(128, {0.42f, 0.42f, 0.44f, 1.f}, 0.06f, 16, 4);
+    case Look::Awning:
+      return tex::Stripes(128, {0.93f, 0.45f, 0.34f, 1.f}, {0.99f, 0.94f, 0.84f, 1.f}, 2, true);
+    default:
+      return {};
+  }
 }
 
 }  // namespace
 
+void RegisterTextures(eng::Registry& registry) {
+  for (Look look : {Look::Paint, Look::Wood, Look::Floor, Look::Ceiling, Look::Paving,
+                    Look::Asphalt, Look::Awning})
+    if (!registry.HasAsset(TexturePath(look)))
+      registry.AddLazyAsset<eng::Picture>(
+          TexturePath(look), [look] { return std::make_shared<eng::Picture>(Paint(look)); });
+}
+
 eng::Material MakeMaterial(Look look) {
   eng::Material m;
-  m.picture = Picture(look);
+  if (const char* path = TexturePath(look)) m.texture = path;
   switch (look) {
     case Look::Paint:
       m.textureScale = Vec2(0.5f);

@@ -10,6 +10,7 @@
 #include "engine/scene/Mesh.h"
 
 namespace eng {
+class Registry;
 class World;
 class GameObject;
 }  // namespace eng
@@ -45,8 +46,11 @@ inline constexpr eng::Vec4 kZone{0.80f, 0.66f, 0.50f, 1.f};
 inline constexpr eng::Vec4 kZoneEdge{0.96f, 0.93f, 0.86f, 1.f};
 }  // namespace colors
 
-// Shared pictures, made once per run.
+// Shared pictures, one of each per registry, painted when first drawn.
 enum class Look { Paint, Wood, Floor, Ceiling, Paving, Asphalt, Awning, Glass, Glow, Plain };
+
+// Puts the looks' pictures in the registry (once; the shop's builder does it).
+void RegisterTextures(eng::Registry& registry);
 
 // A material of the shop's set; colours come from the meshes' vertex tints where the look is
 // shared (Paint, Plain, Glow), from the material otherwise.

@@ -1,6 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <type_traits>
 
 #include "engine/core/Coroutine.h"
 #include "engine/core/Object.h"
@@ -40,6 +42,11 @@ class Component : public Object {
   virtual void OnCloned() {}
   virtual const char* TypeName() const = 0;
 
+  // Which of FixedUpdate, Update and LateUpdate the type overrides: the frame calls only
+  // those, so the many components that never tick cost nothing per frame.
+  enum Ticks : std::uint8_t { kTickFixed = 1, kTickUpdate = 2, kTickLate = 4, kTickAll = 7 };
+  virtual std::uint8_t ticks() const { return kTickAll; }
+
   // Lifecycle, in the order the engine calls them.
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -65,8 +72,24 @@ class Component : public Object {
   bool started_ = false;
   bool startQueued_ = false;  // in the world's list of Starts to come, until it has started
   bool destroyed_ = false;
-  std::size_t slot_ = SIZE_MAX;  // index in the world's component list
+  std::uint8_t ticks_ = 0;           // ticks(), taken when registered
+  std::size_t slot_ = SIZE_MAX;      // index in the world's component list
+  std::size_t tickSlot_ = SIZE_MAX;  // index in its list of those that tick
 };
+
+namespace component_detail {
+// An override declared anywhere between Component and T makes `&T::Update` a member of that
+// class; only a type that leaves it alone gets Component's own. (An override must be public
+// for this to compile, which it is everywhere.)
+template <class T>
+constexpr std::uint8_t TicksOf() {
+  using Plain = void (Component::*)();
+  return static_cast<std::uint8_t>(
+      (std::is_same_v<decltype(&T::FixedUpdate), Plain> ? 0 : Component::kTickFixed) |
+      (std::is_same_v<decltype(&T::Update), Plain> ? 0 : Component::kTickUpdate) |
+      (std::is_same_v<decltype(&T::LateUpdate), Plain> ? 0 : Component::kTickLate));
+}
+}  // namespace component_detail
 
 template <class Derived, class Base = Component>
 class ComponentT : public Base {
@@ -77,6 +100,7 @@ class ComponentT : public Base {
   }
   std::size_t ObjectSize() const override { return sizeof(Derived); }
   const char* TypeName() const override { return Derived::kTypeName; }
+  std::uint8_t ticks() const override { return component_detail::TicksOf<Derived>(); }
 };
 
 }  // namespace eng

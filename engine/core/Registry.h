@@ -31,6 +31,8 @@ class Registry {
     assets_[path] = Entry{std::type_index(typeid(T)), nullptr,
                           [make = std::move(make)]() -> std::shared_ptr<void> { return make(); }};
   }
+  // Whether anything is registered at `path`, without making a lazy asset.
+  bool HasAsset(const std::string& path) const { return assets_.count(path) > 0; }
   template <class T>
   T* Asset(const std::string& path) const {
     auto it = assets_.find(path);

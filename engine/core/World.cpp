@@ -67,6 +67,11 @@ void Component::StopAllCoroutines() {
 void World::Register(Component* c) {
   c->slot_ = components_.size();
   components_.push_back(c);
+  c->ticks_ = c->ticks();
+  if (c->ticks_ != 0) {
+    c->tickSlot_ = ticking_.size();
+    ticking_.push_back(c);
+  }
 }
 
 void World::Activate(Component* c) {
@@ -85,7 +90,7 @@ void World::Activate(Component* c) {
     c->OnEnable();
   }
   // Marked rather than searched for: a scene wakes thousands of components at once.
-  if (!c->started_ && !c->startQueued_) {
+  if (c->enabled_ && !c->started_ && !c->startQueued_) {
     c->startQueued_ = true;
     pendingStart_.push_back(c);
   }
@@ -110,23 +115,21 @@ void World::EndConstruction() {
 
 void World::RunStarts() {
   if (pendingStart_.empty() || !startBatch_.empty()) return;
-  // Members, not locals: a Start may remove other components of the batch at once, and the
+  // A member, not a local: a Start may remove other components of the batch at once, and the
   // removal clears them from here (RemoveTree).
   startBatch_.swap(pendingStart_);
   for (std::size_t i = 0; i < startBatch_.size(); ++i) {
     Component* c = startBatch_[i];
     if (!c || c->started_ || c->destroyed_) continue;
     if (!c->isActiveAndEnabled()) {
-      startKept_.push_back(c);  // starts when it is first enabled
+      // Not looked at again every frame: Activate queues it when it is first enabled.
+      c->startQueued_ = false;
       continue;
     }
     c->started_ = true;
     c->Start();
   }
   startBatch_.clear();
-  startKept_.insert(startKept_.end(), pendingStart_.begin(), pendingStart_.end());
-  pendingStart_.swap(startKept_);
-  startKept_.clear();
 }
 
 void World::CompactComponents() {
@@ -140,6 +143,14 @@ void World::CompactComponents() {
     ++w;
   }
   components_.resize(w);
+  w = 0;
+  for (std::size_t r = 0; r < ticking_.size(); ++r) {
+    if (!ticking_[r]) continue;
+    ticking_[w] = ticking_[r];
+    ticking_[w]->tickSlot_ = w;
+    ++w;
+  }
+  ticking_.resize(w);
 }
 
 // ---- Objects ----------------------------------------------------------------------------
@@ -277,8 +288,7 @@ void World::DestroyImmediate(GameObject* obj) {
 void World::RemoveTree(std::unique_ptr<GameObject> root) {
   std::vector<GameObject*> nodes;
   Collect(*root, nodes);
-  for (System* s : systems_)
-    for (GameObject* n : nodes) s->OnObjectRemoved(*n);
+  for (System* s : systems_) s->OnObjectsRemoved(nodes);
   // Every object of the tree still exists while any of them is told it goes away.
   std::vector<Component*> comps;
   for (GameObject* n : nodes)
@@ -293,10 +303,11 @@ void World::RemoveTree(std::unique_ptr<GameObject> root) {
       components_[c->slot_] = nullptr;
       componentsDirty_ = true;
     }
+    if (c->tickSlot_ < ticking_.size() && ticking_[c->tickSlot_] == c)
+      ticking_[c->tickSlot_] = nullptr;
   }
   std::unordered_set<Component*> gone(comps.begin(), comps.end());
   std::erase_if(pendingStart_, [&](Component* c) { return gone.count(c) > 0; });
-  std::erase_if(startKept_, [&](Component* c) { return gone.count(c) > 0; });
   for (Component*& c : startBatch_)
     if (gone.count(c) > 0) c = nullptr;
   std::erase_if(pendingWake_, [&](Component* c) { return gone.count(c) > 0; });
@@ -441,6 +452,22 @@ void World::UnloadScene() {
 
 // ---- The frame --------------------------------------------------------------------------
 
+void World::Tick(std::uint8_t phase) {
+  // Over the ones there at the start, in the order they came: components added meanwhile
+  // wait for their Start anyway.
+  const std::size_t n = ticking_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    Component* c = ticking_[i];
+    if (!c || !(c->ticks_ & phase) || !c->started_ || !c->isActiveAndEnabled()) continue;
+    if (phase == Component::kTickFixed)
+      c->FixedUpdate();
+    else if (phase == Component::kTickUpdate)
+      c->Update();
+    else
+      c->LateUpdate();
+  }
+}
+
 void World::Frame(float dt, const std::function<void()>& render) {
   // The steps as docs/ARCHITECTURE.md numbers them ("The order of one frame").
   inFrame_ = true;
@@ -465,10 +492,7 @@ void World::Frame(float dt, const std::function<void()>& render) {
   while (fixedAccumulator_ + 1e-9 >= time.fixedDeltaTime && steps < kMaxPhysicsSteps) {
     time.inFixedStep = true;
     time.deltaTime = time.fixedDeltaTime;
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
-        c->FixedUpdate();
+    Tick(Component::kTickFixed);
     for (System* s : systems_) s->PhysicsStep(*this, time.fixedDeltaTime);
     scheduler_.ResumeFixedStep();
     time.inFixedStep = false;
@@ -479,20 +503,11 @@ void World::Frame(float dt, const std::function<void()>& render) {
   if (steps == kMaxPhysicsSteps) fixedAccumulator_ = 0;
 
   // 5. Update.
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled()) c->Update();
-  }
+  Tick(Component::kTickUpdate);
   // 6. Sequences waiting for the next frame, for seconds or for a condition.
   scheduler_.ResumeFrame();
   // 7. LateUpdate.
-  {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (Component* c = components_[i]; c && c->started_ && c->isActiveAndEnabled())
-        c->LateUpdate();
-  }
+  Tick(Component::kTickLate);
   // 8. Drawing.
   if (render) render();
   // 9. Sequences waiting for the end of the frame.

@@ -41,7 +41,11 @@ class System {
   virtual void BeginFrame(World&) {}
   virtual void PhysicsStep(World&, float /*dt*/) {}
   virtual void EndFrame(World&) {}
-  // A scene is about to be unloaded or an object tree removed.
+  // A scene is about to be unloaded or an object tree removed: every object of the tree,
+  // parents before their children, told at once.
+  virtual void OnObjectsRemoved(const std::vector<GameObject*>& tree) {
+    for (GameObject* g : tree) OnObjectRemoved(*g);
+  }
   virtual void OnObjectRemoved(GameObject&) {}
 };
 
@@ -158,6 +162,7 @@ class World {
   void Deactivate(Component* c, bool stopSequences);
   void EndConstruction();
   void RunStarts();
+  void Tick(std::uint8_t phase);
   void CompactComponents();
   void ProcessDestroys();
   void RemoveTree(std::unique_ptr<GameObject> root);
@@ -175,10 +180,10 @@ class World {
   std::vector<std::pair<std::string, SceneBuilder>> builders_;
   int pendingScene_ = -1;
   std::vector<Component*> components_;
+  std::vector<Component*> ticking_;  // those with a FixedUpdate, Update or LateUpdate
   bool componentsDirty_ = false;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> startBatch_;  // the Starts being run now
-  std::vector<Component*> startKept_;   // of those, the ones that wait to be enabled
   std::vector<Component*> pendingWake_;
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<Ref<GameObject>, double>> delayedDestroy_;

@@ -96,8 +96,8 @@ void PhysicsWorld::Impl::UpdateContacts() {
 std::vector<PairState> PhysicsWorld::Impl::TakePairsOf(const std::vector<std::uint64_t>& serials) {
   std::vector<PairState> out;
   auto involved = [&](const PairKey& k) {
-    return std::find(serials.begin(), serials.end(), k.a) != serials.end() ||
-           std::find(serials.begin(), serials.end(), k.b) != serials.end();
+    return std::binary_search(serials.begin(), serials.end(), k.a) ||
+           std::binary_search(serials.begin(), serials.end(), k.b);
   };
   for (auto it = pairs.begin(); it != pairs.end();) {
     if (involved(it->first)) {

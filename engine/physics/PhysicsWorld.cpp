@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "engine/physics/PhysicsWorldImpl.h"
 
@@ -38,6 +39,21 @@ btVector3 AngularFactor(Freeze f) {
 }
 
 }  // namespace
+
+// ---- Bullet's world ---------------------------------------------------------------------------
+
+void physics_detail::DynamicsWorld::updateAabbs() {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (btRigidBody* b = m_nonStaticRigidBodies[i]; b->isActive()) updateSingleAabb(b);
+}
+
+void physics_detail::DynamicsWorld::saveKinematicState(btScalar timeStep) {
+  // A body's kind never changes while it is in the world (a new one is built instead).
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+    if (btRigidBody* b = m_nonStaticRigidBodies[i];
+        b->getActivationState() != ISLAND_SLEEPING && b->isKinematicObject())
+      b->saveKinematicState(timeStep);
+}
 
 // ---- Impl: structure ------------------------------------------------------------------------
 
@@ -285,6 +301,21 @@ void PhysicsWorld::Impl::CollectMoved() {
   movedColliders.clear();
   movedBodies.clear();
   if (movedObjects.empty()) return;
+  if (movedObjects.size() * 4 > colliders.size() + bodies.size()) {
+    // Much of the world moved (a scene just built): each record looks up its own chain, which
+    // spares a type test of every component below every moved object.
+    const std::unordered_set<const GameObject*> moved(movedObjects.begin(), movedObjects.end());
+    auto below = [&](const GameObject* g) {
+      for (; g; g = g->parent())
+        if (moved.count(g) > 0) return true;
+      return false;
+    };
+    for (const auto& r : colliders)
+      if (below(r->collider->gameObject())) movedColliders.push_back(r.get());
+    for (const auto& b : bodies)
+      if (below(b->rb->gameObject())) movedBodies.push_back(b.get());
+    return;  // in registration order already
+  }
   const std::uint64_t stamp = ++poseSyncs;
   walk.assign(movedObjects.begin(), movedObjects.end());
   while (!walk.empty()) {
@@ -588,31 +619,82 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody* rb) {
   impl_->SyncStructure();
 }
 
-void PhysicsWorld::OnObjectRemoved(GameObject& g) {
+void PhysicsWorld::OnObjectsRemoved(const std::vector<GameObject*>& tree) {
+  Impl& m = *impl_;
   std::vector<Collider*> colliders;
   std::vector<Rigidbody*> bodies;
-  std::vector<const GameObject*> stack{&g};
-  while (!stack.empty()) {
-    const GameObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& comp : o->components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
-        colliders.push_back(c);
-      else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physics_ == this)
-        bodies.push_back(rb);
-    }
-    for (const auto& ch : o->children()) stack.push_back(ch.get());
+  if (tree.size() * 4 < m.colliders.size() + m.bodies.size()) {
+    // A few objects: their components are looked at.
+    for (const GameObject* o : tree)
+      for (const auto& comp : o->components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->physics_ == this)
+          colliders.push_back(c);
+        else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->physics_ == this)
+          bodies.push_back(rb);
+      }
+    // In registration order, as from the sweep below.
+    std::sort(colliders.begin(), colliders.end(), [](const Collider* a, const Collider* b) {
+      return a->rec_->serial < b->rec_->serial;
+    });
+    std::sort(bodies.begin(), bodies.end(), [](const Rigidbody* a, const Rigidbody* b) {
+      return a->rec_->serial < b->rec_->serial;
+    });
+  } else {
+    // Much of the world (a scene unloading): the records are swept instead, which spares a
+    // type test of every component of every object.
+    const std::unordered_set<const GameObject*> going(tree.begin(), tree.end());
+    for (const auto& r : m.colliders)
+      if (going.count(r->collider->gameObject()) > 0) colliders.push_back(r->collider);
+    for (const auto& b : m.bodies)
+      if (going.count(b->rb->gameObject()) > 0) bodies.push_back(b->rb);
   }
   if (colliders.empty() && bodies.empty()) return;
   std::vector<std::uint64_t> serials;
   serials.reserve(colliders.size());
   for (Collider* c : colliders) serials.push_back(c->rec_->serial);
+  std::sort(serials.begin(), serials.end());
   // Only the side that stays hears about the contacts that end.
-  std::vector<PairState> exits = impl_->TakePairsOf(serials);
-  for (Rigidbody* rb : bodies) Unregister(rb);
-  for (Collider* c : colliders) Unregister(c, false);
+  std::vector<PairState> exits = m.TakePairsOf(serials);
+  // A whole tree at once: each list is swept once and the others woken once, where one
+  // Unregister after another would sweep and wake for every collider of a big scene.
+  for (Rigidbody* rb : bodies) {
+    BodyRec* b = rb->rec_;
+    m.DropBodyObjects(*b);
+    for (ColliderRec* r : b->solids) r->body = nullptr;
+    for (ColliderRec* r : b->triggers) r->body = nullptr;
+    b->solids.clear();
+    b->triggers.clear();
+    b->gone = true;
+    rb->rec_ = nullptr;
+    rb->physics_ = nullptr;
+  }
+  std::vector<BodyRec*> rebuild;
+  bool wake = !bodies.empty();
+  for (Collider* c : colliders) {
+    ColliderRec* r = c->rec_;
+    m.DropColliderObject(*r);
+    if (BodyRec* body = r->body) {
+      std::erase(body->solids, r);
+      std::erase(body->triggers, r);
+      rebuild.push_back(body);
+    } else {
+      wake = true;
+    }
+    r->gone = true;
+    c->rec_ = nullptr;
+    c->physics_ = nullptr;
+  }
+  // The bodies that stay may point at shapes of colliders that go: rebuilt before those go.
+  std::sort(rebuild.begin(), rebuild.end(),
+            [](const BodyRec* a, const BodyRec* b) { return a->serial < b->serial; });
+  rebuild.erase(std::unique(rebuild.begin(), rebuild.end()), rebuild.end());
+  for (BodyRec* b : rebuild) m.BuildBody(*b);
+  std::erase_if(m.colliders, [](const auto& p) { return p->gone; });
+  std::erase_if(m.bodies, [](const auto& p) { return p->gone; });
+  if (!bodies.empty()) m.structureDirty = true;
+  if (wake) m.WakeAll();
   const std::vector<const Collider*> silent(colliders.begin(), colliders.end());
-  for (const PairState& st : exits) impl_->Raise(st, false, silent);
+  for (const PairState& st : exits) m.Raise(st, false, silent);
 }
 
 }  // namespace eng

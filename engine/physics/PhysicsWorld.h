@@ -72,7 +72,7 @@ class PhysicsWorld : public System {
   std::size_t bodyCount() const;
 
   void PhysicsStep(World&, float dt) override { Simulate(dt); }
-  void OnObjectRemoved(GameObject& g) override;
+  void OnObjectsRemoved(const std::vector<GameObject*>& tree) override;
 
   struct Impl;
 

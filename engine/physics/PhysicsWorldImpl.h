@@ -60,6 +60,7 @@ struct ColliderRec {
   int layer = 0;
   bool trigger = false;
   bool shapeDirty = true;
+  bool gone = false;         // unregistered with its tree, to be dropped from the list
   std::uint64_t seenIn = 0;  // the pose sync that last found it below a moved object
 };
 
@@ -77,6 +78,7 @@ struct BodyRec {
   Vec3 bakedScale{1.f};
   int layer = 0;
   bool dirty = true;
+  bool gone = false;                    // as a collider's
   btVector3 preStepVel{0.f, 0.f, 0.f};  // contacts report the speed of the impact
   bool hasMovePos = false, hasMoveRot = false;
   Vec3 movePos{0.f};
@@ -110,6 +112,19 @@ struct PairState {
   Vec3 relVel{0.f};  // b's velocity minus a's
 };
 
+// Bullet walks every collision object each step to refresh bounds and kinematic motion. A
+// shop holds thousands of static colliders that never move by themselves (the pose sync
+// refreshes one that game code moves, and a body's triggers are refreshed as they follow it),
+// so only the rigid bodies are walked: a step costs what moves, not what stands.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override;
+
+ protected:
+  void saveKinematicState(btScalar timeStep) override;
+};
+
 }  // namespace eng::physics_detail
 
 namespace eng {
@@ -123,7 +138,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
+  physics_detail::DynamicsWorld dyn{&dispatcher, &broadphase, &solver, &config};
   physics_detail::PairFilter filter;
   std::array<std::uint32_t, 32> layerMatrix{};
 
@@ -163,6 +178,7 @@ struct PhysicsWorld::Impl {
   void UpdateContacts();
   physics_detail::ColliderRec* ColliderAt(const btCollisionObject* o, int index) const;
   Vec3 BodyVelocity(const physics_detail::ColliderRec* r) const;
+  // `serials` sorted.
   std::vector<physics_detail::PairState> TakePairsOf(const std::vector<std::uint64_t>& serials);
   void Raise(const physics_detail::PairState& st, bool enter,
              const std::vector<const Collider*>& silent);

@@ -145,6 +145,9 @@ struct Window::Impl {
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     uiRendered = true;
+    // The atlas's pixels are in the texture now; the CPU copy (megabytes) is not needed again.
+    if (ImFontAtlas* fonts = ImGui::GetIO().Fonts; fonts->TexPixelsAlpha8 || fonts->TexPixelsRGBA32)
+      fonts->ClearTexData();
   }
 };
 

@@ -5,11 +5,13 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/core/Picture.h"
 #include "engine/core/World.h"
 #include "engine/nav/NavSurface.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/ui/Widgets.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -65,6 +67,31 @@ TEST_F(ShopTest, NamedPlacesExist) {
 
 // Customers come from both street ends, through the door, to the checkout line and to every
 // rack place in the starting room.
+// Pictures are painted when first asked for: each one the shop and the interface name is
+// there to be painted, whole.
+TEST_F(ShopTest, EveryPictureTheSceneNamesIsFoundWhenFirstAsked) {
+  eng::World& w = game->world();
+  auto expectPicture = [&](const std::string& path) {
+    const eng::Picture* pic = w.registry.Asset<eng::Picture>(path);
+    ASSERT_NE(pic, nullptr) << path;
+    EXPECT_GT(pic->width, 0) << path;
+    EXPECT_EQ(pic->rgba.size(), static_cast<std::size_t>(pic->width) * pic->height * 4) << path;
+  };
+  int textured = 0, sprites = 0;
+  for (const eng::MeshRenderer* r : w.FindObjectsOfType<eng::MeshRenderer>(true))
+    if (!r->material.texture.empty()) {
+      ++textured;
+      expectPicture(r->material.texture);
+    }
+  for (const eng::ui::Image* img : w.FindObjectsOfType<eng::ui::Image>(true))
+    if (!img->sprite.empty() && img->sprite.rfind("Icons/", 0) != 0) {
+      ++sprites;
+      expectPicture("Sprites/" + img->sprite);
+    }
+  EXPECT_GT(textured, 10);
+  EXPECT_GT(sprites, 3);
+}
+
 TEST_F(ShopTest, CustomersCanWalkFromTheStreetToTheCounterAndTheRacks) {
   auto* nav = game->world().service<eng::NavSurface>();
   ASSERT_NE(nav, nullptr);

@@ -46,6 +46,15 @@ struct Remover : eng::ComponentT<Remover> {
   }
 };
 
+// Overrides LateUpdate only, in a base between it and Component.
+struct LateBase : eng::Component {
+  void LateUpdate() override { ++lates; }
+  int lates = 0;
+};
+struct LateOnly : eng::ComponentT<LateOnly, LateBase> {
+  static constexpr const char* kTypeName = "LateOnly";
+};
+
 class WorldTest : public ::testing::Test {
  protected:
   void SetUp() override { g_log = &log; }
@@ -87,6 +96,30 @@ TEST_F(WorldTest, AStartThatRemovesAnotherWaitingComponentSkipsIt) {
   EXPECT_EQ(world.Find("second"), nullptr);
   EXPECT_EQ(std::count(log.begin(), log.end(), "second.Start"), 0);
   EXPECT_EQ(std::count(log.begin(), log.end(), "second.OnDestroy"), 2);
+}
+
+TEST_F(WorldTest, EveryPhaseReachesWhatOverridesItAndALateEnableStillStarts) {
+  auto* ticking = world.CreateObject("ticking")->AddComponent<Probe>();
+  auto* late = world.CreateObject("late")->AddComponent<LateOnly>();
+  auto* parked = world.CreateObject("parked")->AddComponent<Probe>();
+  parked->SetEnabled(false);
+  EXPECT_EQ(late->ticks(), eng::Component::kTickLate);
+  EXPECT_EQ(ticking->ticks(), eng::Component::kTickFixed | eng::Component::kTickUpdate);
+  world.Step(0.5);
+  EXPECT_EQ(ticking->updates, 30);
+  EXPECT_EQ(ticking->fixedUpdates, 25);
+  EXPECT_EQ(late->lates, 30);
+  EXPECT_EQ(parked->updates, 0);
+  // Enabled many frames after the others started: its Start still comes, once, then updates.
+  parked->SetEnabled(true);
+  world.Step(0.1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "parked.Start"), 1);
+  EXPECT_EQ(parked->updates, 6);
+  // Removed while others tick: the list closes up and the rest go on.
+  world.DestroyImmediate(ticking->gameObject());
+  world.Step(0.1);
+  EXPECT_EQ(late->lates, 42);
+  EXPECT_EQ(parked->updates, 12);
 }
 
 TEST_F(WorldTest, ObjectCreatedInactiveWakesOnFirstActivation) {

@@ -37,6 +37,22 @@ TEST_F(RigidbodyTest, FallingBoxLandsOnTheFloorWithOneContact) {
   }
 }
 
+TEST_F(RigidbodyTest, ABodyAtRestWakesWhenItsFloorMovesAndIsFoundWhereItLands) {
+  eng::GameObject* floor = Floor();
+  eng::GameObject* crate = Box("crate", {0.f, 3.f, 0.f}, Vec3(0.5f));
+  Body(crate);
+  world.Step(5.0);  // long enough to fall asleep
+  ASSERT_NEAR(crate->position().y, 0.25f, 0.02f);
+  floor->SetPosition({0.f, -1.5f, 0.f});
+  world.Step(2.0);
+  EXPECT_NEAR(crate->position().y, -0.75f, 0.02f);
+  // The body's bounds followed it down: a ray finds it at its new place, not the old.
+  auto hit = physics->Raycast({0.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f);
+  ASSERT_TRUE(hit.has_value());
+  EXPECT_EQ(hit->gameObject, crate);
+  EXPECT_NEAR(hit->point.y, -0.5f, 0.02f);
+}
+
 TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
   struct Case {
     eng::ForceMode mode;
