@@ -17,14 +17,6 @@ namespace game {
 
 namespace {
 constexpr double kParticleSeconds = 0.6;
-
-// Lets go of the box in the hands the way dropping it does: listeners hear it before the hands
-// are empty.
-void DropSelect(Player* player) {
-  if (GameActions::HasInstance()) GameActions::Instance()->dropSelectObjectHandler.Invoke();
-  player->selectableObject = nullptr;
-  if (GameManager::HasInstance()) GameManager::Instance()->info.isHandFull = player->isHandFul();
-}
 }  // namespace
 
 int CurrentLevel() { return Data(std::string(ToString(DataNames::levelIndex)), 1).value(); }
@@ -81,7 +73,7 @@ bool GarbageButton::Use() {
     box->RemoveData();
   }
   if (boxDestroyParticle) StartCoroutine(PlayParticle());
-  DropSelect(player);
+  player->DropSelect();
   GameManager* gm = GameManager::Instance();
   if (gm->audioManager) gm->audioManager->PlaySound(removerSound);
   return true;

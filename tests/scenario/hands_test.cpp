@@ -13,6 +13,7 @@
 #include "engine/nav/NavSurface.h"
 #include "engine/platform/PrefStore.h"
 #include "engine/scene/Outline.h"
+#include "game/catalogue/ProductBehaviour.h"
 #include "game/pointing/TryOutLine.h"
 #include "game/stock/Box.h"
 #include "game/stock/SelectableObject.h"
@@ -368,6 +369,26 @@ TEST_F(Hands, AThrownBoxThatLeftTheShopComesBackToTheDeliveryPoint) {
   Start();
   const Json b = World()["boxes"][0];
   EXPECT_NEAR(b["position"]["x"].get<float>(), 1.f, 0.1f);
+}
+
+// The road's end for a box: emptied, carried to the bin and thrown in, it is gone, also after a
+// restart.
+TEST_F(Hands, AnEmptyBoxThrownIntoTheBinIsGoneForGood) {
+  Start();
+  Receive({kSocks});
+  for (game::Box* b : game->world().FindObjectsOfType<game::Box>(false))
+    while (b->canGive())
+      if (game::ProductBehaviour* p = b->give()) p->world().Destroy(p->gameObject());
+  PickUp("Sock_Box");
+  ASSERT_EQ(BoxNamed("Sock_Box")["held"], true);
+  // Two metres east of the bin, facing it.
+  Stand(-2.4f, -5.3f, -90.f);
+  Ok(R"({"cmd":"click","ui":"ThrowButton"})");
+  Ok(R"({"cmd":"step","seconds":2})");
+  EXPECT_TRUE(World()["boxes"].empty());
+  EXPECT_TRUE(testing_support::ReadSaveLines(SaveFolder(), JsonFileNames::boxList).empty());
+  Start();
+  EXPECT_TRUE(World()["boxes"].empty());
 }
 
 }  // namespace
