@@ -34,10 +34,11 @@ struct Street {
     for (int i = 0; i < 200; ++i) {
       // Inside first, then rows on the road and the far pavement facing the shop.
       const bool inside = i < 20;
+      const int insideRow = i / 10, outsideRow = (i - 20) / 18;
       const Vec3 at = inside ? Vec3(-4.f + 2.f * static_cast<float>(i % 10), 0.f,
-                                    -6.f + 3.f * static_cast<float>(i / 10))
+                                    -6.f + 3.f * static_cast<float>(insideRow))
                              : Vec3(-26.f + 3.4f * static_cast<float>((i - 20) % 18), 0.f,
-                                    6.f + 2.5f * static_cast<float>((i - 20) / 18));
+                                    6.f + 2.5f * static_cast<float>(outsideRow));
       eng::GameObject* g = world.CreateObject("Rack");
       g->SetLocalPosition(at);
       g->SetLocalRotation(eng::EulerDeg(0, inside ? 0.f : 180.f));
@@ -46,9 +47,11 @@ struct Street {
       o->center = {0.f, 0.9f, 0.2f};
       o->halfRight = {0.8f, 0.f, 0.f};
       o->halfUp = {0.f, 0.9f, 0.f};
-      for (int k = 0; k < 17; ++k)
+      for (int k = 0; k < 17; ++k) {
+        const int row = k / 4;
         products.push_back(at + Vec3(-0.6f + 0.4f * static_cast<float>(k % 4) + jitter(rng),
-                                     0.3f + 0.4f * static_cast<float>(k / 4), 0.f));
+                                     0.3f + 0.4f * static_cast<float>(row), 0.f));
+      }
     }
   }
 };
