@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,6 @@ namespace {
 
 using eng::Vec3;
 
-// Piles of cardboard boxes as the shop gets them: the collider sits on the object's origin
-// (its bottom face), a few small goods ride inside as further colliders of the same body, and
-// the boxes carry the delivery boxes' mass and drag.
 // Keeps its body's fall speed and no other motion every step, as the player's walking does
 // with the stick let go.
 struct StandStill : eng::ComponentT<StandStill> {
@@ -23,6 +21,9 @@ struct StandStill : eng::ComponentT<StandStill> {
   }
 };
 
+// Piles of cardboard boxes as the shop gets them: the collider sits on the object's origin
+// (its bottom face), a few small goods ride inside as further colliders of the same body, and
+// the boxes carry the delivery boxes' mass and drag.
 class StackingTest : public PhysicsScene {
  protected:
   static constexpr float kHeight = 0.3f;
@@ -69,6 +70,7 @@ class StackingTest : public PhysicsScene {
   }
   static std::vector<Vec3> Positions(const std::vector<eng::GameObject*>& boxes) {
     std::vector<Vec3> out;
+    out.reserve(boxes.size());
     for (eng::GameObject* b : boxes) out.push_back(b->position());
     return out;
   }
