@@ -64,6 +64,10 @@ PhysicsWorld::Impl::Impl(PhysicsWorld& o) : owner(o) {
   dyn.setGravity(btVector3(0.f, -9.81f, 0.f));
   // Static objects are refreshed by hand when game code moves them.
   dyn.setForceUpdateAllAabbs(false);
+  // Resting contacts start each step from the whole of the last step's push. Starting from a
+  // part of it, the friction that holds a box on the box under it falls short every step and
+  // the box slips: an awake pile crept by centimetres a minute, the top box most.
+  dyn.getSolverInfo().m_warmstartingFactor = 1.f;
 }
 
 PhysicsWorld::Impl::~Impl() {

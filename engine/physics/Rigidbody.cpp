@@ -13,6 +13,16 @@ namespace {
 
 btRigidBody* Live(BodyRec* rec) { return rec ? rec->body.get() : nullptr; }
 
+// Setting a velocity wakes a sleeping body, and an awake one only when it is sent faster than
+// it may sleep at: it does not restart the rest timer of a body given a speed it may sleep at.
+// Game code that sets the velocity every step (the player keeping its fall speed while
+// standing) would otherwise never let that body sleep, nor anything it touches: one body kept
+// awake keeps its whole pile awake.
+void WakeFor(btRigidBody& b, float speed, float sleepBelow) {
+  if (speed == 0.f) return;
+  if (!b.isActive() || speed >= sleepBelow) b.activate(true);
+}
+
 }  // namespace
 
 Rigidbody::Rigidbody(const Rigidbody& o)
@@ -90,7 +100,7 @@ void Rigidbody::SetVelocity(const Vec3& v) {
   btRigidBody* b = Live(rec_);
   if (!b || kinematic_) return;
   b->setLinearVelocity(ToBt(v) * b->getLinearFactor());
-  if (v != Vec3(0.f)) b->activate(true);
+  WakeFor(*b, glm::length(v), b->getLinearSleepingThreshold());
 }
 
 Vec3 Rigidbody::angularVelocity() const {
@@ -103,7 +113,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& w) {
   btRigidBody* b = Live(rec_);
   if (!b || kinematic_) return;
   b->setAngularVelocity(ToBt(w) * b->getAngularFactor());
-  if (w != Vec3(0.f)) b->activate(true);
+  WakeFor(*b, glm::length(w), b->getAngularSleepingThreshold());
 }
 
 void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
