@@ -40,6 +40,7 @@ std::string UsageText() {
          "  --show-fps          show the frame time and frame rate in a corner (windowed)\n"
          "  --bench-scene NAME  replace the shop with full racks for measuring: racks20 or\n"
          "                      racks200 (overwrites the data folder's rack file)\n"
+         "  --msaa N            samples per pixel of the 3D view: 0 (off), 2, 4 (default) or 8\n"
          "  --help              show this text\n";
 }
 
@@ -100,6 +101,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         *error = "--size takes WIDTHxHEIGHT in pixels (from 320x240), not '" + *v + "'";
         return std::nullopt;
       }
+    } else if (a == "--msaa") {
+      const std::string* v = need(i, a);
+      if (!v) return std::nullopt;
+      if (*v != "0" && *v != "2" && *v != "4" && *v != "8") {
+        *error = "--msaa takes 0, 2, 4 or 8 samples, not '" + *v + "'";
+        return std::nullopt;
+      }
+      o.msaa = std::stoi(*v);
     } else if (a == "--bench-scene") {
       const std::string* v = need(i, a);
       if (!v) return std::nullopt;

@@ -17,8 +17,9 @@ struct Options {
   int width = 1280;
   int height = 720;
   bool help = false;
-  bool showFps = false;  // the frame-time readout, whatever the stored setting says
-  int benchRacks = 0;    // --bench-scene: the shop is replaced by this many full racks
+  bool showFps = false;     // the frame-time readout, whatever the stored setting says
+  int benchRacks = 0;       // --bench-scene: the shop is replaced by this many full racks
+  std::optional<int> msaa;  // --msaa: samples per pixel of the 3D view (0: none), for measuring
 
   // The loop has no window: --headless, or --automation without --window.
   bool windowed() const { return !(headless || (automation && !window)); }

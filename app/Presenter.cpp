@@ -38,7 +38,9 @@ std::unique_ptr<Presenter> Presenter::Create(GameApp& app, std::string* error) {
     return nullptr;
   }
   p->painter_ = std::make_unique<eng::UiPainter>();
-  p->renderer_ = eng::Renderer::Create(&why);
+  eng::RenderSettings rs;
+  if (app.options().msaa) rs.msaaSamples = *app.options().msaa;
+  p->renderer_ = eng::Renderer::Create(&why, rs);
   if (!p->renderer_) {
     *error = "cannot draw the 3D view: " + why;
     return nullptr;

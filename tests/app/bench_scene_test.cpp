@@ -45,6 +45,23 @@ TEST(BenchSceneOption, NamesTheShops) {
   EXPECT_EQ(app::ParseOptions({}, &error)->benchRacks, 0);
 }
 
+// Measuring the drawing with and without smoothed edges.
+TEST(BenchSceneOption, MsaaTakesTheSampleCountsTheRendererKnows) {
+  for (const int n : {0, 2, 4, 8}) {
+    std::string error;
+    const auto o = app::ParseOptions({"--msaa", std::to_string(n)}, &error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->msaa, n);
+  }
+  for (const char* bad : {"3", "-1", "16", "4x", ""}) {
+    std::string error;
+    EXPECT_FALSE(app::ParseOptions({"--msaa", bad}, &error)) << bad;
+    EXPECT_NE(error.find("--msaa"), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(app::ParseOptions({}, &error)->msaa);
+}
+
 TEST_F(BenchScene, EveryShelfOfEveryRackIsFullAndNoTwoRacksShareAPlace) {
   // A shop the player had is replaced.
   testing_support::WriteRackFile(SaveFolder(), {testing_support::RackRecord(1, 0, {0, 0, -7})});
