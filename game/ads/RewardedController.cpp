@@ -115,13 +115,13 @@ void RewardedController::GiveReward() {
 }
 
 eng::Task RewardedController::WaitForReward(RewardTicket ticket, std::function<void()> apply) {
-  for (;;) {
+  do {
     co_await eng::EndOfFrame();
-    if (ticket.earned()) break;
-    if (ticket.settled()) co_return;
+  } while (!ticket.earned() && !ticket.settled());
+  if (ticket.earned()) {
+    co_await eng::EndOfFrame();
+    if (apply) apply();
   }
-  co_await eng::EndOfFrame();
-  if (apply) apply();
 }
 
 }  // namespace game
