@@ -267,7 +267,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
 
   // The ordering screen (its pages sort the orderable list by the box templates registered
   // above) and the remover's refill offer sit on canvases of their own.
-  const OrderingScreen ordering = BuildOrderingScreen(world, bank);
+  const OrderingScreen ordering = BuildOrderingScreen(world, bank, hud);
   const BoxRemoverParts remover = BuildBoxRemover(hud);
   // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
   // aim at either.

@@ -8,6 +8,7 @@
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/ui/UiKit.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasFit.h"
 #include "engine/ui/Widgets.h"
 #include "game/catalogue/Catalogue.h"
 #include "game/core/UIManager.h"
@@ -18,7 +19,6 @@
 #include "game/stock/StoreButton.h"
 #include "game/stock/StoreProductUI.h"
 #include "game/stock/StoreProductUIController.h"
-#include "game/ui/CanvasShrink.h"
 #include "game/ui/PagedGrid.h"
 
 namespace content {
@@ -291,12 +291,15 @@ void ShowWith(game::StoreButton* tab, GameObject* a, GameObject* b = nullptr) {
 
 }  // namespace
 
-OrderingScreen BuildOrderingScreen(eng::World& world, game::Bank* bank) {
+OrderingScreen BuildOrderingScreen(eng::World& world, game::Bank* bank, GameObject* hud) {
   OrderingScreen out;
   OwnedLists* lists = SplitLists(world);
   GameObject* canvas = MakeCanvas(world, "StoreCanvas", 20);
   // Two rows of cards between the bars need 1350 units of height.
-  canvas->AddComponent<game::CanvasShrink>()->minSize = {2400.f, 1350.f};
+  auto* fit = canvas->AddComponent<eng::ui::CanvasFit>();
+  fit->base = hud->GetComponent<eng::ui::Canvas>();
+  fit->content = {2400.f, 1350.f};
+  fit->margin = 0.f;
   out.canvas = canvas;
 
   // The whole screen takes every touch: nothing of the world or the HUD is reached through it.

@@ -22,6 +22,7 @@ struct OrderingScreen {
 
 // Builds the screen and registers it as the interface manager's shop panel. The orderable
 // products come from the registry's list; `bank` (may be absent) takes the bank page's buttons.
-OrderingScreen BuildOrderingScreen(eng::World& world, game::Bank* bank);
+// The screen takes the scale of `hud`'s canvas, shrunk where the screen is short for it.
+OrderingScreen BuildOrderingScreen(eng::World& world, game::Bank* bank, eng::GameObject* hud);
 
 }  // namespace content
