@@ -1,0 +1,53 @@
+#pragma once
+// The one source of people in the street and in the shop, and the open flag.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "game/core/Singleton.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace game {
+
+class AI_Character;
+class CheckoutLine;
+
+// The customers inside the shop, and how many may be.
+struct AI_ShopInCounter {
+  int maxAI = 4;
+  int totalAI = 0;
+  void Add() { ++totalAI; }
+  void Remove() {
+    if (totalAI > 0) --totalAI;
+  }
+  bool isFull() const { return totalAI == maxAI; }
+};
+
+class AI_Controller : public eng::ComponentT<AI_Controller, Singleton<AI_Controller>> {
+ public:
+  static constexpr const char* kTypeName = "AI_Controller";
+
+  eng::Link<eng::GameObject> startPos;
+  eng::Link<eng::GameObject> outPosition;
+  CheckoutLine* my_Case = nullptr;  // the checkout counter (set by the scene)
+  AI_ShopInCounter shopInCounter;
+  std::vector<eng::Link<AI_Character>> aI_Characters;  // templates
+  std::vector<eng::Link<eng::GameObject>> exitPositions;
+  bool isShopOpen = false;
+  int maxCharacterCombineCount = 0;
+  int activeCharacterCombineCount = 0;
+
+  eng::Vec3 getExitPosition();
+  void Start() override;
+
+ private:
+  eng::Task Spawning();
+  void CreateAI();
+  AI_Character* CreateRandomAI();
+  void FindMaxCountId();
+};
+
+}  // namespace game
