@@ -26,7 +26,8 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
       radius(o.radius),
       height(o.height),
       updateRotation(o.updateRotation),
-      isStopped(o.isStopped) {}
+      isStopped(o.isStopped),
+      followObject_(o.followObject_) {}
 
 NavMeshAgent::~NavMeshAgent() {
   if (surface_) surface_->Unregister(this);
@@ -43,7 +44,7 @@ void NavMeshAgent::OnDisable() {
 }
 
 bool NavMeshAgent::SetDestination(const Vec3& target) {
-  if (!surface_ || crowdIndex_ < 0) return false;
+  if (!surface_ || crowdIndex_ < 0 || followObject_) return false;
   const Vec3 before = destination_;
   const bool had = hasDestination_;
   destination_ = target;
@@ -100,8 +101,17 @@ Vec3 NavMeshAgent::velocity() const {
   return ag ? FromFloats(ag->vel) : Vec3(0.f);
 }
 
+void NavMeshAgent::SetFollowObject(bool follow) {
+  if (follow == followObject_) return;
+  followObject_ = follow;
+  hasDestination_ = false;
+  arrived_ = false;
+  // Joins the crowd again in its new part, where its object stands.
+  if (surface_) surface_->Place(*this, gameObject()->position());
+}
+
 bool NavMeshAgent::Warp(const Vec3& p) {
-  if (!surface_) return false;
+  if (!surface_ || followObject_) return false;
   hasDestination_ = false;
   arrived_ = false;
   return surface_->Place(*this, p);

@@ -43,6 +43,13 @@ class NavMeshAgent : public ComponentT<NavMeshAgent> {
   // Places the agent at the surface point nearest `p`; the path is forgotten.
   bool Warp(const Vec3& p);
 
+  // While set, the agent never moves its object: it stands in the crowd where its object is,
+  // moving as the object moves (the player's body, a person standing still), and the other
+  // agents steer around it. It has no path of its own; setting it forgets the path, clearing it
+  // puts the agent back on the surface at its object to walk again.
+  void SetFollowObject(bool follow);
+  bool followsObject() const { return followObject_; }
+
   void OnEnable() override;
   void OnDisable() override;
 
@@ -54,6 +61,7 @@ class NavMeshAgent : public ComponentT<NavMeshAgent> {
   bool hasDestination_ = false;
   bool stoppedApplied_ = false;
   bool arrived_ = false;    // within stoppingDistance: held still until a new destination
+  bool followObject_ = false;
   Vec3 lastPosition_{0.f};  // where the agent last put its object
 };
 

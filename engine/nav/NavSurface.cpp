@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <DetourCommon.h>
+
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavModifier.h"
 #include "engine/nav/NavSurfaceImpl.h"
@@ -17,6 +19,10 @@ using namespace nav_detail;
 namespace {
 
 constexpr int kMaxPath = 256;
+// An agent that follows its object finds the surface right under it, or is off it.
+constexpr float kFollowExtents[3] = {0.3f, 1.f, 0.3f};
+constexpr float kFollowerLimit = 1000.f;
+constexpr float kFollowerMaxSpeed = 20.f;
 
 bool Excluded(const Collider& c, std::uint32_t layerMask) {
   const GameObject* g = c.gameObject();
@@ -158,26 +164,66 @@ bool NavSurface::Place(NavMeshAgent& a, const Vec3& at) {
   a.crowdIndex_ = -1;
   dtPolyRef ref = 0;
   float nearest[3];
-  impl_->query->findNearestPoly(Ptr(at), kSnapExtents, &impl_->filter, &ref, nearest);
+  const float* extents = a.followObject_ ? kFollowExtents : kSnapExtents;
+  impl_->query->findNearestPoly(Ptr(at), extents, &impl_->filter, &ref, nearest);
   if (!ref) return false;
   dtCrowdAgentParams p{};
   p.radius = std::min(a.radius, settings.maxAgentRadius);
   p.height = a.height;
-  p.maxAcceleration = a.acceleration;
-  p.maxSpeed = a.speed;
-  p.collisionQueryRange = p.radius * 12.f;
-  p.pathOptimizationRange = p.radius * 30.f;
-  p.separationWeight = 2.f;
-  p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                  DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-  p.obstacleAvoidanceType = 2;
   p.userData = &a;
+  if (a.followObject_) {
+    // It goes where its object goes, at once: no steering of its own, and no limit that would
+    // hold back the velocity it is given.
+    p.maxAcceleration = kFollowerLimit;
+    p.maxSpeed = kFollowerLimit;
+    p.collisionQueryRange = p.radius * 2.f;
+    p.pathOptimizationRange = 0.f;
+    p.updateFlags = 0;
+  } else {
+    p.maxAcceleration = a.acceleration;
+    p.maxSpeed = a.speed;
+    p.collisionQueryRange = p.radius * 12.f;
+    p.pathOptimizationRange = p.radius * 30.f;
+    p.separationWeight = 2.f;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 2;
+  }
   a.crowdIndex_ = crowd->addAgent(nearest, &p);
   if (a.crowdIndex_ < 0) return false;  // the crowd is full
   a.stoppedApplied_ = false;
-  a.gameObject()->SetPosition(FromFloats(nearest));
+  if (!a.followObject_) a.gameObject()->SetPosition(FromFloats(nearest));
   a.lastPosition_ = a.gameObject()->position();
   return true;
+}
+
+void NavSurface::Follow(NavMeshAgent& a, float dt) {
+  dtCrowd* crowd = impl_->crowd.get();
+  const Vec3 at = a.gameObject()->position();
+  Vec3 vel = dt > 0.f ? (at - a.lastPosition_) / dt : Vec3(0.f);
+  vel.y = 0.f;
+  // A jump (the player put somewhere by game code) is no walk to anticipate.
+  if (glm::length(vel) > kFollowerMaxSpeed) vel = Vec3(0.f);
+  a.lastPosition_ = at;
+  dtPolyRef ref = 0;
+  float nearest[3];
+  impl_->query->findNearestPoly(Ptr(at), kFollowExtents, &impl_->filter, &ref, nearest);
+  if (!ref) {
+    // Off the surface (the player on the road): in nobody's way until it comes back.
+    if (a.crowdIndex_ >= 0) crowd->removeAgent(a.crowdIndex_);
+    a.crowdIndex_ = -1;
+    return;
+  }
+  if (a.crowdIndex_ < 0 && !Place(a, at)) return;
+  dtCrowdAgent* ag = crowd->getEditableAgent(a.crowdIndex_);
+  if (!ag || !ag->active) return;
+  dtVcopy(ag->npos, nearest);
+  ag->corridor.reset(ref, nearest);
+  ag->boundary.reset();
+  dtVcopy(ag->vel, Ptr(vel));
+  dtVcopy(ag->dvel, Ptr(vel));
+  dtVcopy(ag->nvel, Ptr(vel));
+  crowd->requestMoveVelocity(a.crowdIndex_, Ptr(vel));
 }
 
 bool NavSurface::Request(NavMeshAgent& a) {
@@ -200,6 +246,10 @@ void NavSurface::BeginFrame(World& world) {
   // Agents may be placed, stopped or retuned by game code between frames.
   const std::vector<NavMeshAgent*> agents = agents_;
   for (NavMeshAgent* a : agents) {
+    if (a->followObject_) {
+      Follow(*a, dt);
+      continue;
+    }
     if (a->crowdIndex_ < 0) continue;
     if (glm::distance(a->gameObject()->position(), a->lastPosition_) > 1e-3f) {
       if (Place(*a, a->gameObject()->position()) && a->hasDestination_ && !a->arrived_) Request(*a);
@@ -241,7 +291,7 @@ void NavSurface::BeginFrame(World& world) {
   if (dt <= 0.f) return;
   crowd->update(dt, nullptr);
   for (NavMeshAgent* a : agents_) {
-    if (a->crowdIndex_ < 0) continue;
+    if (a->crowdIndex_ < 0 || a->followObject_) continue;
     const dtCrowdAgent* ag = crowd->getAgent(a->crowdIndex_);
     if (!ag || !ag->active) continue;
     GameObject* g = a->gameObject();

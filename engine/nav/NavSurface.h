@@ -30,6 +30,8 @@ struct NavSettings {
 // The walkable surface of a World, built from its colliders, and the crowd of NavMeshAgents
 // that walk on it. Geometry: every enabled, solid collider on a layer of `layerMask` that is
 // static or on a kinematic body, unless a NavModifier excludes it or it belongs to an agent.
+// An agent may instead follow its object (NavMeshAgent::SetFollowObject): it then stands in
+// the crowd as an obstacle that the others steer around.
 // Create() registers it as a system and as the World's NavSurface service; destroying it
 // undoes both and must happen before the World goes away. The crowd moves at the start of
 // every frame, by the frame's game time.
@@ -68,6 +70,8 @@ class NavSurface : public System {
   void Unregister(NavMeshAgent* a);
   bool Place(NavMeshAgent& a, const Vec3& at);
   bool Request(NavMeshAgent& a);
+  // Puts an agent that follows its object where the object is, with the object's velocity.
+  void Follow(NavMeshAgent& a, float dt);
 
   World& world_;
   std::unique_ptr<Impl> impl_;

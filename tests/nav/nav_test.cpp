@@ -144,6 +144,52 @@ TEST_F(NavTest, AgentsWalkingTowardEachOtherPassWithoutOverlapping) {
   EXPECT_GT(closest, 0.8f * (a->radius + b->radius));
 }
 
+// A body moved by something else (the player walking, a person standing still) stands in the
+// crowd: it is never moved by it, and walkers go round it, standing or coming their way.
+TEST_F(NavTest, AgentsSteerAroundABodyThatFollowsItsObject) {
+  PlaceObstacle(0.f, 5.f);
+  ASSERT_TRUE(nav->Rebuild());
+  eng::GameObject* body = world.CreateObject("body");
+  body->SetPosition({-8.f, 0.f, -6.f});
+  auto* presence = body->AddComponent<eng::NavMeshAgent>();
+  presence->radius = 0.35f;
+  presence->SetFollowObject(true);
+  EXPECT_FALSE(presence->SetDestination({5.f, 0.f, 0.f}));
+  world.Frame(1.f / 60.f);
+  body->SetPosition({0.f, 0.f, -1.f});  // put in the way by game code
+  eng::NavMeshAgent* walker = Agent({-5.f, 0.f, -1.f});
+  ASSERT_TRUE(walker->SetDestination({5.f, 0.f, -1.f}));
+  const auto gap = [&] {
+    return glm::distance(walker->gameObject()->position(), body->position());
+  };
+  float closest = 1e9f;
+  ASSERT_TRUE(world.StepUntil(15.0, [&] {
+    closest = std::min(closest, gap());
+    return walker->remainingDistance() < 0.2f;
+  }));
+  // The crowd never pushed it.
+  EXPECT_EQ(body->position().x, 0.f);
+  EXPECT_EQ(body->position().z, -1.f);
+  EXPECT_GT(closest, 0.9f * (walker->radius + presence->radius));
+
+  // Now the body walks toward the walker on another line.
+  ASSERT_TRUE(walker->Warp({5.f, 0.f, -4.f}));
+  ASSERT_TRUE(walker->SetDestination({-5.f, 0.f, -4.f}));
+  body->SetPosition({-4.f, 0.f, -4.f});
+  closest = 1e9f;
+  ASSERT_TRUE(world.StepUntil(15.0, [&] {
+    if (body->position().x < 4.f) body->SetPosition(body->position() + Vec3(1.2f / 60.f, 0.f, 0.f));
+    closest = std::min(closest, gap());
+    return walker->remainingDistance() < 0.2f;
+  }));
+  EXPECT_GT(closest, 0.9f * (walker->radius + presence->radius));
+
+  // Cleared, it walks again from where its object stands.
+  presence->SetFollowObject(false);
+  ASSERT_TRUE(presence->SetDestination({4.f, 0.f, 3.f}));
+  EXPECT_TRUE(WalkTo(presence, {4.f, 0.f, 3.f}, 10.0));
+}
+
 TEST_F(NavTest, DisabledAgentDoesNotMove) {
   ASSERT_TRUE(nav->Rebuild());
   eng::NavMeshAgent* agent = Agent({-5.f, 0.f, 0.f});
