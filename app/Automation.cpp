@@ -23,6 +23,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterPointing();
   RegisterAds();
   RegisterStock();
+  RegisterCustomers();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {
@@ -103,8 +104,26 @@ void Automation::RegisterCore() {
 bool Automation::Step(const Json& c, Json& r, std::string& e) {
   double s;
   if (!Number(c, "seconds", 0, 3600, s, e)) return false;
-  app_.Step(s);
+  if (!c.contains("until")) {
+    app_.Step(s);
+    r["time"] = app_.world().time.time;
+    return true;
+  }
+  // Frame by frame, stopping once the condition holds (at once when it holds already).
+  std::string until;
+  bool holds = false;
+  if (!String(c, "until", until, e)) return false;
+  if (!StepCondition(until, holds)) {
+    e = "\"until\" must be one of " + StepConditionNames();
+    return false;
+  }
+  const long frames = std::lround(s / GameApp::kFixedFrame);
+  for (long i = 0; i < frames && !holds && !app_.quitRequested(); ++i) {
+    app_.Frame(GameApp::kFixedFrame);
+    StepCondition(until, holds);
+  }
   r["time"] = app_.world().time.time;
+  r["until"] = holds;
   return true;
 }
 

@@ -72,6 +72,14 @@ class Automation {
   bool Aim(const Json& command, Json& reply, std::string& error);
   bool Tap(const Json& command, Json& reply, std::string& error);
 
+  void RegisterCustomers();  // the people of the street and the shop's count
+  bool Customers(const Json& command, Json& reply, std::string& error);
+  // Fills "characters", "line" and "shop" of the world's reply.
+  static void CustomersJson(eng::World& world, Json& reply);
+  // What a step can wait for ("customerInLine", ...): false for an unknown name.
+  bool StepCondition(const std::string& name, bool& holds);
+  static std::string StepConditionNames();
+
   void RegisterAds();  // rewarded ads and the bank
   bool Ad(const Json& command, Json& reply, std::string& error);
   bool Bank(const Json& command, Json& reply, std::string& error);

@@ -215,6 +215,16 @@ Buffer Notification() {
   return Finish(std::move(b), 0.8f);
 }
 
+// The little bell over a shop door: two quick strikes of a bright, inharmonic bell.
+Buffer DoorBell() {
+  Buffer b;
+  for (int i = 0; i < 2; ++i) {
+    Add(b, Bell(88.f, 0.05f, 0.5f, 2.76f, 1.4f, 0.1f), 0.11 * i, i ? 0.7f : 1.f);
+    Add(b, Bell(95.f, 0.03f, 0.3f, 3.1f, 0.8f, 0.06f), 0.11 * i + 0.004, 0.35f);
+  }
+  return Finish(std::move(b), 0.75f);
+}
+
 Buffer Remover() {
   Buffer b =
       NoiseBurst(0.3f, {0.01f, 0.25f, 0.f, 0.1f}, FilterKind::LowPass, 4500.f, 500.f, 0.8f, 91);
@@ -244,7 +254,7 @@ Buffer MakeEffect(std::string_view name) {
       {"error", Error},     {"cash", Cash},       {"note", Note},
       {"coin", Coin},       {"boxOpen", BoxOpen}, {"boxClose", BoxClose},
       {"throw", Throw},     {"place", Place},     {"notification", Notification},
-      {"remover", Remover},
+      {"remover", Remover},   {"doorBell", DoorBell},
   };
   for (const Entry& e : kTable)
     if (e.name == name) return e.make();

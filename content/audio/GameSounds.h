@@ -12,9 +12,9 @@ class World;
 namespace content {
 
 // Short effects, registered as "Audio/<name>".
-inline constexpr std::array<std::string_view, 13> kEffectSounds = {
-    "click",   "keyBeep",  "accept", "error", "cash",         "note",   "coin",
-    "boxOpen", "boxClose", "throw",  "place", "notification", "remover"};
+inline constexpr std::array<std::string_view, 14> kEffectSounds = {
+    "click",   "keyBeep",  "accept", "error", "cash",         "note",    "coin",
+    "boxOpen", "boxClose", "throw",  "place", "notification", "remover", "doorBell"};
 // Music tracks, registered as "Audio/<name>"; each loops seamlessly.
 inline constexpr std::array<std::string_view, 3> kMusicTracks = {"Music/track1", "Music/track2",
                                                                  "Music/track3"};

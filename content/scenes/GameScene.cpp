@@ -5,6 +5,7 @@
 #include "content/audio/AudioSetup.h"
 #include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
+#include "content/customers/CustomerScene.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
@@ -137,6 +138,9 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     nav->settings.bounds.max = shop.walkMax;
   }
 
+  // --- Customers ---
+  BuildCustomers(world, shop, *gm);
+
   GameObject* hud = MakeCanvas(world, "HUD", 10);
   GameObject* top = Node(
       hud,
@@ -192,6 +196,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   eng::GameObject* playerBody =
       BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
+  AddCrowdPresence(world, *playerBody);
 
   // --- Hands: what the player holds, the box and furniture buttons, the hold on a rack. ---
   {

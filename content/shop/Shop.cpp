@@ -61,7 +61,9 @@ void BuildWaypoints(eng::World& world, eng::GameObject* root) {
   eng::GameObject* spawns = Anchor(world, root, "SpawnPoints", {0.f, 0.f, 0.f});
   Anchor(world, spawns, "SpawnLeft", {kStreetLeft + 2.f, 0.f, 2.6f}, Yaw(90.f));
   Anchor(world, spawns, "SpawnRight", {kStreetRight - 2.f, 0.f, 2.6f}, Yaw(-90.f));
+  // Customers who leave walk out along the pavement and round the corner at either end.
   Anchor(world, root, "ExitPoint", {kStreetRight - 2.5f, 0.f, 1.8f});
+  Anchor(world, root, "ExitPointLeft", {kStreetLeft + 2.5f, 0.f, 1.8f});
 
   // Along the shop's pavement from the left end to the right end; point 2 is at the door.
   eng::GameObject* path = Anchor(world, root, "StreetPath", {0.f, 0.f, 0.f});

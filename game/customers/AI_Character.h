@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "game/customers/StuckWatch.h"
 
 namespace eng {
 class Animator;
@@ -23,6 +24,17 @@ class Rack;
 class AI_Character : public eng::ComponentT<AI_Character> {
  public:
   static constexpr const char* kTypeName = "AI_Character";
+  static constexpr float kArriveDistance = 0.5f;  // at a rack, an exit, the street's end
+  static constexpr int kProductTries = 5;         // shelves asked at each rack
+  // The take-product clip calls Take at its grab; a model without that clip (or a clip that
+  // never gets there) takes the product after this long instead of standing there for good.
+  static constexpr float kTakeTimeout = 5.f;
+  // A walk's target off the walkable surface (a stand point by a wall) but this close to it
+  // becomes the nearest point on it, which can be reached.
+  static constexpr float kTargetSnap = 1.f;
+
+  // The part of its visit a character is in.
+  enum class Stage { Created, PassingBy, Shopping, InLine, Leaving };
 
   eng::Link<CharacterDress> characterDress;
   eng::Link<eng::NavMeshAgent> navMesh;
@@ -36,6 +48,12 @@ class AI_Character : public eng::ComponentT<AI_Character> {
   bool isTook = false;
   std::string iAmDoing;
   bool isCustomer = false;  // entered the shop (for reports; a passer-by stays false)
+
+  Stage stage() const { return stage_; }
+  // Joined the checkout line (its walk ended with SetInLine) and has not begun to leave.
+  bool inLine() const { return stage_ == Stage::InLine; }
+  // Counts up over the run at each SetInLine: sorts the characters in line, front first.
+  unsigned long lineTicket() const { return lineTicket_; }
 
   // A character meant to shop: picks racks among `datas` and walks to them, or walks past to
   // the spawner's outPosition when none has products.
@@ -61,6 +79,30 @@ class AI_Character : public eng::ComponentT<AI_Character> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnCloned() override;
+
+ private:
+  eng::Task ShoppingWalk();
+  // Walks to an exit or the street's end and is removed there (or when it cannot get there).
+  eng::Task LeaveWalk(bool showMove);
+  // Checks IsArrive(d) every frame until it holds (walkArrived_ true) or the walker is stuck for
+  // good (false). `showMove` writes "Move" between the checks.
+  eng::Task WalkToTarget(float d, bool showMove);
+  // The way still to go to targetPos, along the path where there is one.
+  float remaining() const;
+  // Asks for the way to targetPos again, from the surface where the character stands.
+  void Reroute();
+  // The agent stops walking and stands where it is, in the others' way.
+  void Stand();
+
+  Stage stage_ = Stage::Created;
+  eng::CoroutineId walk_;
+  StuckWatch watch_;
+  bool walkArrived_ = false;
+  bool countedInside_ = false;  // raised the shop's count, not yet lowered it
+  unsigned long lineTicket_ = 0;
+  eng::Vec3 watchedTarget_{0.f};
+  static inline unsigned long lineTickets_ = 0;
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/customers/AI_Controller.h"
 
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "game/core/GameManager.h"
@@ -36,24 +38,27 @@ eng::Task AI_Controller::Spawning() {
   }
 }
 
-void AI_Controller::CreateAI() {
+void AI_Controller::CreateAI() { CreateAI(world().random.Range(0, 100)); }
+
+void AI_Controller::CreateAI(int r) {
   if (activeCharacterCombineCount == maxCharacterCombineCount) activeCharacterCombineCount = 0;
-  const int r = world().random.Range(0, 100);
-  const bool dayTime = GameManager::Instance() && GameManager::Instance()->info.isDayTime;
-  const bool enters =
-      shopInCounter.totalAI != shopInCounter.maxAI && isShopOpen && r <= 70 && dayTime;
+  const bool dayTime = GameManager::Instance()->info.isDayTime;
+  const bool enters = !shopInCounter.isFull() && isShopOpen && r <= 70 && dayTime;
   AI_Character* c = CreateRandomAI();
   if (!c) return;
-  if (enters) {
-    std::vector<Rack*> racks;
-    if (DataController* data = DataController::Instance())
-      for (auto& rack : data->insideShopRack)
-        if (rack) racks.push_back(rack.get());
-    c->FindTargetRack(racks);
-  } else {
+  if (enters)
+    c->FindTargetRack(ShopRacks());
+  else
     c->DontMoveShop(outPosition ? outPosition->position() : eng::Vec3(0.f));
-  }
   ++activeCharacterCombineCount;
+}
+
+std::vector<Rack*> AI_Controller::ShopRacks() {
+  std::vector<Rack*> racks;
+  if (!DataController::HasInstance()) return racks;
+  for (auto& rack : DataController::Instance()->insideShopRack)
+    if (rack) racks.push_back(rack.get());
+  return racks;
 }
 
 AI_Character* AI_Controller::CreateRandomAI() {
@@ -63,6 +68,7 @@ AI_Character* AI_Controller::CreateRandomAI() {
   if (!t) return nullptr;
   const eng::Vec3 at = startPos ? startPos->position() : eng::Vec3(0.f);
   eng::GameObject* made = world().Instantiate(*t->gameObject(), at, eng::Identity());
+  made->SetName(t->gameObject()->name() + std::to_string(++totalSpawned));
   made->SetActive(true);
   auto* c = made->GetComponent<AI_Character>();
   if (c) c->SetCombine(activeCharacterCombineCount);

@@ -14,6 +14,7 @@ namespace game {
 
 class AI_Character;
 class CheckoutLine;
+class Rack;
 
 // The customers inside the shop, and how many may be.
 struct AI_ShopInCounter {
@@ -23,7 +24,8 @@ struct AI_ShopInCounter {
   void Remove() {
     if (totalAI > 0) --totalAI;
   }
-  bool isFull() const { return totalAI == maxAI; }
+  // At the limit or past it (the limit may be lowered while the shop is full).
+  bool isFull() const { return totalAI >= maxAI; }
 };
 
 class AI_Controller : public eng::ComponentT<AI_Controller, Singleton<AI_Controller>> {
@@ -39,9 +41,16 @@ class AI_Controller : public eng::ComponentT<AI_Controller, Singleton<AI_Control
   bool isShopOpen = false;
   int maxCharacterCombineCount = 0;
   int activeCharacterCombineCount = 0;
+  int totalSpawned = 0;  // characters made since the scene started (names them)
 
   eng::Vec3 getExitPosition();
   void Start() override;
+
+  // One new character, for the draw `r` (0 to 99): a customer for 70 or less while the shop is
+  // open, has room and it is day, else a passer-by. The spawning loop draws r itself.
+  void CreateAI(int r);
+  // The racks customers choose from: those standing in the shop.
+  static std::vector<Rack*> ShopRacks();
 
  private:
   eng::Task Spawning();

@@ -11,9 +11,11 @@
 
 namespace game {
 
-void Payment::Open() {
+void Payment::Open() { Open(world().random.Range(0, 100)); }
+
+void Payment::Open(int draw) {
   // 51 in 100 pay by card.
-  if (world().random.Range(0, 100) <= 50) {
+  if (draw <= 50) {
     if (paymentCard) paymentCard->Open(character.get());
   } else if (paymentCash) {
     paymentCash->Open(character.get());

@@ -20,6 +20,7 @@ class Payment : public eng::ComponentT<Payment> {
   eng::Link<PaymentCash> paymentCash;
   // 0-50 of a draw from 0 to 99 offers the card, 51-99 the cash.
   void Open();
+  void Open(int draw);
   // What the customer holds out now: "card", "cash" or "" (for reports).
   const char* offered() const;
 };
