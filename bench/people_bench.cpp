@@ -31,7 +31,7 @@ struct Crowd {
     for (int i = 0; i < kPeople; ++i) {
       const auto& t = *templates[static_cast<std::size_t>(i) % templates.size()]->gameObject();
       eng::GameObject* g = world.Instantiate(
-          t, {static_cast<float>(i % 10), 0.f, static_cast<float>(i / 10)}, eng::Identity());
+          t, {static_cast<float>(i % 10), 0.f, static_cast<float>(i) * 0.1f}, eng::Identity());
       g->GetComponent<game::CharacterDress>()->SetCombine(i);
       auto* anim = g->GetComponent<eng::Animator>();
       if (i % 2 == 0) {
