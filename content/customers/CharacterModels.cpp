@@ -270,15 +270,18 @@ std::shared_ptr<const Mesh> HairMesh(const Build& b, Hair h) {
   const float rx = 0.083f * k, ry = 0.115f * k, rz = 0.1f * k;
   const float hc = 0.055f * k + ry;
   Mesh m;
-  // A dome over the skull, tipped back so the forehead stays clear and the back is covered.
-  auto dome = [&](float grow, float tilt, float low) {
-    const std::vector<Vec2> prof{{1.02f, low},  {1.06f, 0.3f},  {0.99f, 0.62f},
-                                 {0.74f, 0.9f}, {0.32f, 1.04f}, {0.f, 1.08f}};
-    // Tipping turns the crown back as well; the dome moves forward to keep it over the skull.
-    const float back = std::sin(glm::radians(tilt)) * ry * 0.75f;
-    m.Append(kit::Lathe(prof, 12, false, false),
-             kit::TRS({0.f, hc - back * 0.2f, -back}, eng::EulerDeg(tilt, 0.f, 0.f),
-                      {rx * grow, ry * grow, rz * grow}));
+  // A dome over the skull, cut along a plane that rises toward the front: the hairline sits at
+  // `front` on the forehead and `back` at the nape (in skull half-heights from its middle).
+  auto dome = [&](float grow, float front, float back) {
+    const std::vector<Vec2> prof{{0.8f, -0.75f}, {0.97f, -0.4f}, {1.04f, 0.f},   {1.02f, 0.35f},
+                                 {0.9f, 0.65f},  {0.6f, 0.9f},   {0.25f, 1.03f}, {0.f, 1.07f}};
+    Mesh d = kit::Lathe(prof, 12, false, false);
+    const float mid = (front + back) * 0.5f, slope = (front - back) * 0.5f;
+    for (Vec3& p : d.positions) {
+      p = Vec3(p.x * rx * grow, hc + p.y * ry * grow, p.z * rz * grow);
+      p.y = std::max(p.y, hc + ry * (mid + slope * std::clamp(-p.z / rz, -1.f, 1.f)));
+    }
+    m.Append(d);
   };
   auto box = [&](const Vec3& size, const Vec3& at, float pitch = 0.f) {
     Put(m, kit::BevelBox(size, std::min(size.x, size.z) * 0.3f), at, Vec4(1.f),
@@ -286,37 +289,37 @@ std::shared_ptr<const Mesh> HairMesh(const Build& b, Hair h) {
   };
   switch (h) {
     case Hair::Short:
-      dome(1.09f, 24.f, -0.15f);
+      dome(1.09f, 0.42f, -0.55f);
       break;
     case Hair::Crop:
-      dome(1.05f, 30.f, -0.05f);
+      dome(1.05f, 0.5f, -0.35f);
       break;
     case Hair::Fringe:  // receding: only the back and sides
-      dome(1.07f, 52.f, -0.25f);
+      dome(1.07f, 0.8f, -0.35f);
       break;
     case Hair::Long:
-      dome(1.1f, 22.f, -0.15f);
+      dome(1.1f, 0.4f, -0.6f);
       box({rx * 1.9f, 0.27f * k, 0.05f * k}, {0.f, hc - 0.1f * k, rz * 0.72f}, -6.f);
       for (float s : {-1.f, 1.f})
         box({0.03f * k, 0.2f * k, rz * 1.1f}, {s * rx * 1.0f, hc - 0.055f * k, 0.018f * k});
       break;
     case Hair::Bob:
-      dome(1.12f, 18.f, -0.2f);
+      dome(1.12f, 0.36f, -0.7f);
       box({rx * 2.05f, 0.15f * k, 0.055f * k}, {0.f, hc - 0.05f * k, rz * 0.78f});
       for (float s : {-1.f, 1.f})
         box({0.035f * k, 0.15f * k, rz * 1.25f}, {s * rx * 1.02f, hc - 0.04f * k, 0.012f * k});
       break;
     case Hair::Bun:
-      dome(1.07f, 24.f, -0.12f);
+      dome(1.07f, 0.45f, -0.5f);
       Put(m, kit::Sphere(0.045f * k, 10, 6), {0.f, hc + 0.08f * k, rz * 0.95f}, Vec4(1.f));
       break;
     case Hair::Ponytail:
-      dome(1.08f, 22.f, -0.12f);
+      dome(1.08f, 0.45f, -0.5f);
       Put(m, kit::Capsule(0.026f * k, 0.22f * k, 8, 2), {0.f, hc - 0.06f * k, rz * 1.12f},
           Vec4(1.f), eng::EulerDeg(-14.f, 0.f, 0.f));
       break;
     case Hair::Cap: {
-      dome(1.12f, 12.f, -0.08f);
+      dome(1.12f, 0.3f, -0.35f);
       Put(m, kit::BevelBox({rx * 1.7f, 0.012f * k, 0.09f * k}, 0.005f * k),
           {0.f, hc + 0.025f * k, -rz * 1.2f}, Vec4(1.f), eng::EulerDeg(-8.f, 0.f, 0.f));
       Put(m, kit::Sphere(0.012f * k, 6, 4), {0.f, hc + ry * 1.12f, 0.f}, Grey(0.8f));

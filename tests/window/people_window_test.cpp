@@ -1,7 +1,8 @@
 // The people as the player sees them: every character template in its outfits, standing in a
 // row in the shop, from across the room and close up at the counter (card and cash held out).
 // The pictures go to $ST_RENDER_SHOTS when set (people_row.png, people_walk.png,
-// people_close_card.png, people_close_cash.png).
+// people_take.png, people_close_card.png, people_close_cash.png, people_side_cash.png,
+// people_checkout_card.png, people_checkout_cash.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -80,11 +81,15 @@ TEST_F(PeopleWindow, RowOfPeopleAcrossTheRoomAndCloseUp) {
   for (std::size_t i = 2; i < row.size(); i += 2) {
     row[i]->GetComponent<game::AI_Character>()->SetEnabled(false);
     row[i]->GetComponent<eng::Animator>()->SetFloat("Speed", 1.4f);
+    row[i]->Find("Bag")->SetActive(true);  // as after the first product
   }
   row[1]->GetComponent<eng::Animator>()->SetTrigger("TakeProduct");
   Play(0.62f);
   Look({mid.x + 1.5f, 1.5f, z + 3.2f}, {mid.x, 1.f, z});
   DrawFrame(world, "people_walk");
+  const Vec3 p1 = row[1]->position();
+  Look(p1 + Vec3(1.3f, 1.5f, 0.9f), p1 + Vec3(0.f, 1.2f, -0.2f));
+  DrawFrame(world, "people_take");
 
   // At the counter: the checkout view from about 1.2 units, a card in one hand and cash in
   // the next one's.
