@@ -84,8 +84,8 @@ Build Measure(Build b) {
     b.chestW = 0.145f * k * g;
     b.waistW = 0.118f * k * g;
     b.hipW = 0.168f * k * g;
-    b.armR = 0.036f * k * gl;
-    b.legR = 0.07f * k * gl;
+    b.armR = 0.039f * k * gl;
+    b.legR = 0.076f * k * gl;
     b.upperArm = 0.295f * k;
     b.foreArm = 0.255f * k;
     b.hand = 0.17f * k;
@@ -93,8 +93,8 @@ Build Measure(Build b) {
     b.chestW = 0.16f * k * g;
     b.waistW = 0.138f * k * g;
     b.hipW = 0.152f * k * g;
-    b.armR = 0.042f * k * gl;
-    b.legR = 0.072f * k * gl;
+    b.armR = 0.045f * k * gl;
+    b.legR = 0.078f * k * gl;
     b.upperArm = 0.31f * k;
     b.foreArm = 0.265f * k;
     b.hand = 0.18f * k;
@@ -356,8 +356,9 @@ std::shared_ptr<const Mesh> SkirtMesh(const Build& b) {
   const float k = b.k, d = b.depth;
   const std::vector<Section> s{{-0.32f * k, b.hipW * 1.32f, d * 2.1f},
                                {-0.03f * k, b.hipW + 0.02f * k, d + 0.02f * k},
-                               {b.waistUp + 0.02f, b.waistW + 0.014f * k,
-                                d * 0.92f + b.belly * 0.5f + 0.014f * k, -b.belly * 0.3f}};
+                               // The waistband stays under the hem of what is worn above.
+                               {b.waistUp - 0.03f * k, b.waistW * 1.05f + 0.012f * k,
+                                d * 0.94f + b.belly * 0.45f + 0.012f * k, -b.belly * 0.3f}};
   return Share(Loft(s, 10, false, true));
 }
 
@@ -387,6 +388,8 @@ std::shared_ptr<const Mesh> CardMesh() {
   Put(m, kit::BevelBox({0.086f, 0.004f, 0.054f}, 0.0018f), Vec3(0.f), {0.15f, 0.34f, 0.72f, 1.f});
   Put(m, kit::Box({0.084f, 0.0046f, 0.01f}), {0.f, 0.f, 0.014f}, {0.1f, 0.18f, 0.45f, 1.f});
   Put(m, kit::Box({0.013f, 0.0048f, 0.01f}), {-0.024f, 0.f, -0.008f}, {0.9f, 0.75f, 0.3f, 1.f});
+  // A little larger than life, so that the checkout view shows it plainly.
+  for (Vec3& p : m.positions) p *= 1.2f;
   return Share(std::move(m));
 }
 
@@ -396,6 +399,8 @@ std::shared_ptr<const Mesh> NoteMesh() {
   Put(m, kit::Box({0.14f, 0.0015f, 0.07f}), {0.f, 0.f, -0.03f}, {0.55f, 0.75f, 0.5f, 1.f});
   Put(m, kit::Box({0.05f, 0.0022f, 0.04f}), {0.03f, 0.f, -0.03f}, {0.4f, 0.6f, 0.38f, 1.f});
   Put(m, kit::Box({0.02f, 0.0024f, 0.02f}), {-0.04f, 0.f, -0.03f}, {0.85f, 0.88f, 0.75f, 1.f});
+  // A little larger than life, so that the checkout view shows it plainly.
+  for (Vec3& p : m.positions) p *= 1.2f;
   return Share(std::move(m));
 }
 

@@ -459,15 +459,15 @@ std::unique_ptr<GameObject> BuildPerson(const PersonDef& def, int paymentLayer) 
   // stand upright above the hand, facing whoever is in front.
   auto* payment = g->AddComponent<game::Payment>();
   const Vec3 grip{0.f, -b.hand * 0.72f, -b.armR * 1.05f};
-  GameObject* cardObj = Joint(j[CharacterRig::HandR], "Card", grip + Vec3(0.f, 0.f, -0.022f));
+  GameObject* cardObj = Joint(j[CharacterRig::HandR], "Card", grip + Vec3(0.f, 0.f, -0.026f));
   Draw(cardObj, people::CardMesh(), nullptr, 1.f, false);
   auto* card = cardObj->AddComponent<game::PaymentCard>();
-  card->myTryOutline = Tappable(cardObj, {0.11f, 0.04f, 0.075f}, Vec3(0.f), paymentLayer);
+  card->myTryOutline = Tappable(cardObj, {0.13f, 0.04f, 0.09f}, Vec3(0.f), paymentLayer);
   cardObj->SetActive(false);
 
   GameObject* cashObj = Joint(j[CharacterRig::HandR], "Cash", grip);
   auto* cash = cashObj->AddComponent<game::PaymentCash>();
-  cash->myTryOutline = Tappable(cashObj, {0.2f, 0.05f, 0.1f}, {0.f, 0.f, -0.035f}, paymentLayer);
+  cash->myTryOutline = Tappable(cashObj, {0.24f, 0.05f, 0.12f}, {0.f, 0.f, -0.042f}, paymentLayer);
   const MeshPtr note = people::NoteMesh();
   for (int i = 0; i < def.notes; ++i) {
     const float t = static_cast<float>(i) - static_cast<float>(def.notes - 1) * 0.5f;

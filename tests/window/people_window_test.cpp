@@ -1,6 +1,6 @@
 // The people as the player sees them: every character template in its outfits, standing in a
 // row in the shop, from across the room and close up at the counter (card and cash held out).
-// The pictures go to $ST_RENDER_SHOTS when set (people_row.png, people_walk.png,
+// The pictures go to $ST_RENDER_SHOTS when set (people_row.png, people_street.png, people_walk.png,
 // people_take.png, people_close_card.png, people_close_cash.png, people_side_cash.png,
 // people_checkout_card.png, people_checkout_cash.png).
 #include <gtest/gtest.h>
@@ -75,6 +75,16 @@ TEST_F(PeopleWindow, RowOfPeopleAcrossTheRoomAndCloseUp) {
   Look({mid.x, 1.6f, z + 8.5f}, {mid.x, 0.9f, z});
   const eng::Picture far = DrawFrame(world, "people_row");
   EXPECT_GT(renderer_->stats().objectsDrawn, 100);
+
+  // Out on the pavement in daylight, seen from across the road.
+  const Vec3 street = shop.entrance + Vec3(0.f, 0.f, 2.2f);
+  for (std::size_t i = 0; i < row.size(); ++i)
+    row[i]->SetPosition({street.x - 3.f + 0.85f * static_cast<float>(i), 0.f, street.z});
+  Play(0.2f);
+  Look(street + Vec3(1.f, 1.6f, 9.5f), street + Vec3(0.f, 0.9f, 0.f));
+  DrawFrame(world, "people_street");
+  for (std::size_t i = 0; i < row.size(); ++i)
+    row[i]->SetPosition({mid.x - 2.975f + 0.85f * static_cast<float>(i), 0.f, z});
 
   // Walking: half the row at full pace.
   // (Their own behaviour would set the speed from the agent, which stands still here.)
