@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -85,8 +86,16 @@ CharacterRig::Pose CharacterRig::Evaluate(const Drive& d) const {
 
 void CharacterRig::Awake() {
   if (!animator) animator = gameObject()->GetComponent<eng::Animator>();
-  seed_ = world().random.Range(0.f, kTwoPi);
-  drive_.phase = world().random.Range(0.f, kTwoPi);
+  // Out of step with the people made before, without a draw from the game's own random
+  // numbers (which decide who shops and how they pay).
+  static std::uint32_t made = 0;
+  ++made;
+  const auto golden = [](std::uint32_t n, double k) {
+    const double x = static_cast<double>(n) * k;
+    return static_cast<float>(x - std::floor(x)) * kTwoPi;
+  };
+  seed_ = golden(made, 0.6180339887);
+  drive_.phase = golden(made, 0.7548776662);
 }
 
 void CharacterRig::OnCloned() { drive_ = Drive{}; }
