@@ -216,8 +216,8 @@ BodyMeshes MakeBody(const Build& b) {
   out.handR = hand(-1.f);
 
   // Head: neck, a slightly long skull, nose and ears; the face features are another mesh.
-  const float rx = 0.083f * k, ry = 0.115f * k, rz = 0.1f * k;
-  const float hc = 0.055f * k + ry;
+  const float rx = 0.088f * k, ry = 0.121f * k, rz = 0.105f * k;  // the skull's half-sizes
+  const float hc = 0.047f * k + ry;
   Mesh head;
   Put(head, kit::Cylinder(0.048f * k * std::pow(b.girth, 0.5f), 0.1f * k, kSides),
       {0.f, 0.03f * k, 0.004f * k}, Vec4(1.f));
@@ -267,8 +267,8 @@ BodyMeshes MakeBody(const Build& b) {
 
 std::shared_ptr<const Mesh> HairMesh(const Build& b, Hair h) {
   const float k = b.k;
-  const float rx = 0.083f * k, ry = 0.115f * k, rz = 0.1f * k;
-  const float hc = 0.055f * k + ry;
+  const float rx = 0.088f * k, ry = 0.121f * k, rz = 0.105f * k;  // the skull's half-sizes
+  const float hc = 0.047f * k + ry;
   Mesh m;
   // A dome over the skull, cut along a plane that rises toward the front: the hairline sits at
   // `front` on the forehead and `back` at the nape (in skull half-heights from its middle).

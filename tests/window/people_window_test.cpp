@@ -1,8 +1,8 @@
 // The people as the player sees them: every character template in its outfits, standing in a
 // row in the shop, from across the room and close up at the counter (card and cash held out).
 // The pictures go to $ST_RENDER_SHOTS when set (people_row.png, people_street.png, people_walk.png,
-// people_take.png, people_close_card.png, people_close_cash.png, people_side_cash.png,
-// people_checkout_card.png, people_checkout_cash.png).
+// people_faces_men.png, people_faces_women.png, people_take.png, people_close_card.png,
+// people_close_cash.png, people_side_cash.png, people_checkout_card.png, people_checkout_cash.png).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -75,6 +75,14 @@ TEST_F(PeopleWindow, RowOfPeopleAcrossTheRoomAndCloseUp) {
   Look({mid.x, 1.6f, z + 8.5f}, {mid.x, 0.9f, z});
   const eng::Picture far = DrawFrame(world, "people_row");
   EXPECT_GT(renderer_->stats().objectsDrawn, 100);
+  // Faces and hair, about a metre and a half away: the men, then the women.
+  for (int half = 0; half < 2; ++half) {
+    const Vec3 c = (row[static_cast<std::size_t>(half * 4 + 1)]->position() +
+                    row[static_cast<std::size_t>(half * 4 + 2)]->position()) *
+                   0.5f;
+    Look(c + Vec3(0.f, 1.55f, 1.9f), c + Vec3(0.f, 1.45f, 0.f));
+    DrawFrame(world, half == 0 ? "people_faces_men" : "people_faces_women");
+  }
 
   // Out on the pavement in daylight, seen from across the road.
   const Vec3 street = shop.entrance + Vec3(0.f, 0.f, 2.2f);
