@@ -98,10 +98,16 @@ void CharacterRig::Awake() {
   drive_.phase = golden(made, 0.7548776662);
 }
 
-void CharacterRig::OnCloned() { drive_ = Drive{}; }
+void CharacterRig::OnCloned() {
+  drive_ = Drive{};
+  posed_ = false;
+}
 
 void CharacterRig::LateUpdate() {
   const float dt = world().time.deltaTime;
+  // Paused, nothing moves: the joints keep their pose and the moved list stays short.
+  if (dt <= 0.f && posed_) return;
+  posed_ = true;
   Drive& d = drive_;
   float target = 0.f, give = 0.f;
   d.take = -1.f;

@@ -77,6 +77,7 @@ class CharacterRig : public eng::ComponentT<CharacterRig> {
  private:
   void Apply(const Pose& p);
   Drive drive_;
+  bool posed_ = false;
   float seed_ = 0.f;  // sets people apart: breathing and sway out of step
 };
 

@@ -256,6 +256,13 @@ TEST_F(People, StrideGrowsWithSpeedAndStandingStillOnlyBreathes) {
   EXPECT_LT(still, 1.f);
   EXPECT_GT(slow, still + 3.f);
   EXPECT_GT(fast, slow * 1.8f);
+
+  // Paused mid-stride, the pose holds.
+  world.time.timeScale = 0.f;
+  world.Frame(kDt);
+  const eng::Quat held = thigh->localRotation();
+  Play(0.5f);
+  EXPECT_EQ(thigh->localRotation(), held);
 }
 
 TEST(CharacterRigPose, BlendsTheHandOutAndKeepsToOneFrameOfInputs) {
