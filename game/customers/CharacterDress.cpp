@@ -24,6 +24,11 @@ void Dress::Active(const eng::Vec4& color, const std::shared_ptr<const eng::Pict
     myCopy->material = m;
     myCopy->gameObject()->SetActive(true);
   }
+  for (auto& part : parts) {
+    if (!part) continue;
+    part->material = m;
+    part->gameObject()->SetActive(true);
+  }
   myRenderer->gameObject()->SetActive(true);
 }
 
@@ -61,6 +66,8 @@ void Body::OnEnable() {
   myRenderer->material.picture = textures[Dice().Range(0, static_cast<int>(textures.size()))];
   myRenderer->material.texture.clear();
   if (myCopy) myCopy->material = myRenderer->material;
+  for (auto& part : parts)
+    if (part) part->material = myRenderer->material;
 }
 
 void MaterialColor::Awake() {

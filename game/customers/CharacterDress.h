@@ -21,6 +21,9 @@ struct Dress {
   int materialId = 0;
   eng::Link<eng::MeshRenderer> myRenderer;
   eng::Link<eng::MeshRenderer> myCopy;  // given the same look (may be none)
+  // The rest of a piece that spans several segments of a jointed body (the sleeves of a shirt,
+  // the legs of trousers): given the same look and shown with it.
+  std::vector<eng::Link<eng::MeshRenderer>> parts;
   void Active(const eng::Vec4& color, const std::shared_ptr<const eng::Picture>& texture);
 };
 
@@ -56,6 +59,7 @@ class Body : public eng::ComponentT<Body> {
   std::vector<std::shared_ptr<const eng::Picture>> textures;
   eng::Link<eng::MeshRenderer> myRenderer;
   eng::Link<eng::MeshRenderer> myCopy;
+  std::vector<eng::Link<eng::MeshRenderer>> parts;  // the other skin segments, as for Dress
   void OnEnable() override;
 };
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/customers/CharacterTemplates.h"
 #include "engine/core/World.h"
 #include "support/GameSession.h"
 
@@ -129,6 +130,8 @@ TEST_F(TemplateCopiesTest, NoCopyOfAGameTemplatePointsIntoItsTemplate) {
   Start();
   eng::World& world = game->world();
   ASSERT_EQ(world.sceneIndex(), 1);
+  // The people too, whether or not the scene has asked for them yet (a second call adds none).
+  content::RegisterCharacterTemplates(world);
   const std::vector<eng::GameObject*> templates = world.registry.TemplatesIn("");
   ASSERT_GT(templates.size(), 3u);  // the products and the racks
   // Below an inactive object the copies do not wake, so they are seen as the copy left them.
