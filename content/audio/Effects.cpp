@@ -250,11 +250,11 @@ Buffer MakeEffect(std::string_view name) {
     Buffer (*make)();
   };
   static constexpr Entry kTable[] = {
-      {"click", Click},     {"keyBeep", KeyBeep}, {"accept", Accept},
-      {"error", Error},     {"cash", Cash},       {"note", Note},
-      {"coin", Coin},       {"boxOpen", BoxOpen}, {"boxClose", BoxClose},
-      {"throw", Throw},     {"place", Place},     {"notification", Notification},
-      {"remover", Remover},   {"doorBell", DoorBell},
+      {"click", Click},     {"keyBeep", KeyBeep},   {"accept", Accept},
+      {"error", Error},     {"cash", Cash},         {"note", Note},
+      {"coin", Coin},       {"boxOpen", BoxOpen},   {"boxClose", BoxClose},
+      {"throw", Throw},     {"place", Place},       {"notification", Notification},
+      {"remover", Remover}, {"doorBell", DoorBell},
   };
   for (const Entry& e : kTable)
     if (e.name == name) return e.make();

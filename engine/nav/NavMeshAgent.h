@@ -60,7 +60,7 @@ class NavMeshAgent : public ComponentT<NavMeshAgent> {
   Vec3 destination_{0.f};
   bool hasDestination_ = false;
   bool stoppedApplied_ = false;
-  bool arrived_ = false;    // within stoppingDistance: held still until a new destination
+  bool arrived_ = false;  // within stoppingDistance: held still until a new destination
   bool followObject_ = false;
   Vec3 lastPosition_{0.f};  // where the agent last put its object
 };

@@ -1,10 +1,10 @@
 #include "engine/nav/NavSurface.h"
 
+#include <DetourCommon.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
-
-#include <DetourCommon.h>
 
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavModifier.h"

@@ -59,8 +59,7 @@ void AI_Character::Update() {
       watchedTarget_ = targetPos;
       watch_.Reset();
     }
-    if (watch_.Tick(remaining(), world().time.deltaTime) != StuckWatch::Verdict::Walking)
-      Reroute();
+    if (watch_.Tick(remaining(), world().time.deltaTime) != StuckWatch::Verdict::Walking) Reroute();
   }
 }
 

@@ -283,7 +283,9 @@ TEST_F(Customer, ACustomerBoxedInMovesOnFromEachStepAndIsGoneInTheEnd) {
   const eng::Vec3 at = ai->startPos->position();
   const struct {
     float x, z, w, d;
-  } walls[] = {{0.f, -1.2f, 2.6f, 0.2f}, {0.f, 1.2f, 2.6f, 0.2f}, {-1.2f, 0.f, 0.2f, 2.6f},
+  } walls[] = {{0.f, -1.2f, 2.6f, 0.2f},
+               {0.f, 1.2f, 2.6f, 0.2f},
+               {-1.2f, 0.f, 0.2f, 2.6f},
                {1.2f, 0.f, 0.2f, 2.6f}};
   for (const auto& w : walls) {
     eng::GameObject* g = Point("PenWall", at + eng::Vec3(w.x, 1.f, w.z));

@@ -76,7 +76,7 @@ TEST_F(Spawner, OutfitsCountUpToTheLargestCountAndStartAgain) {
           piece && piece->activeSelf())
         worn.push_back(i);
     ASSERT_EQ(worn.size(), 1u);
-    const int outfits = g->GetComponent<game::CharacterDress>()->combines.size();
+    const auto outfits = static_cast<int>(g->GetComponent<game::CharacterDress>()->combines.size());
     // Fewer outfits than the number: a random one of its own.
     if (id < outfits)
       EXPECT_EQ(worn[0], id);

@@ -157,3 +157,37 @@ TEST_F(Customers, TenMinutesOfAnOpenShop) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Customers, StepsWaitForAConditionAndBadArgumentsChangeNothing) {
+  Start(4.0, 7);
+  const double t0 = Ok(R"({"cmd":"state"})")["time"];
+  // Holds already: no frame is played.
+  Json r = Ok(R"({"cmd":"step","seconds":10,"until":"noCustomers"})");
+  EXPECT_EQ(r["until"], true);
+  EXPECT_EQ(r["time"], t0);
+  // Never holds with the shop closed: the whole step is played.
+  r = Ok(R"({"cmd":"step","seconds":2,"until":"customerInLine"})");
+  EXPECT_EQ(r["until"], false);
+  EXPECT_NEAR(r["time"].get<double>() - t0, 2.0, 1e-3);
+
+  for (const char* bad :
+       {R"({"cmd":"step","seconds":1,"until":"rain"})", R"({"cmd":"step","seconds":1,"until":3})",
+        R"({"cmd":"customers","maxAI":-1})", R"({"cmd":"customers","maxAI":2.5})",
+        R"({"cmd":"customers","maxAI":"ten"})"}) {
+    SCOPED_TRACE(bad);
+    r = Send(bad);
+    EXPECT_EQ(r["ok"], false);
+    EXPECT_FALSE(r.value("error", "").empty());
+  }
+  EXPECT_NE(Send(R"({"cmd":"step","seconds":1,"until":"rain"})")["error"].get<std::string>().find(
+                "customerPaying"),
+            std::string::npos);
+  EXPECT_NEAR(Ok(R"({"cmd":"state"})")["time"].get<double>() - t0, 2.0, 1e-3);
+  EXPECT_EQ(World()["shop"]["maxAI"], 4);
+  EXPECT_EQ(Ok(R"({"cmd":"customers","maxAI":100})")["shop"]["maxAI"], 100);
+  EXPECT_EQ(World()["shop"]["maxAI"], 100);
+}
+
+}  // namespace
