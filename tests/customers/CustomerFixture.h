@@ -104,7 +104,9 @@ class CustomerFixture : public testing_support::GameFixture {
       auto* r = piece->AddComponent<eng::MeshRenderer>();
       piece->SetActive(false);
       game::Combine c;
-      c.up.dress.push_back(game::Dress{0, r, nullptr});
+      game::Dress d;
+      d.myRenderer = r;
+      c.up.dress.push_back(std::move(d));
       dress->combines.push_back(std::move(c));
     }
     auto* bag = g->AddComponent<game::AI_Bag>();

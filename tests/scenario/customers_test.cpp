@@ -139,7 +139,11 @@ TEST_F(Customers, TenMinutesOfAnOpenShop) {
     // or in a hand reaching for it.
     EXPECT_GE(stocked - OnShelves(w), inBags);
     EXPECT_LE(stocked - OnShelves(w), inBags + taking);
-    EXPECT_EQ(w["line"].get<std::vector<std::string>>(), inLine);
+    // The same people as the line holds (its order is checked against the line's own below).
+    std::vector<std::string> reported = w["line"];
+    std::sort(reported.begin(), reported.end());
+    std::sort(inLine.begin(), inLine.end());
+    EXPECT_EQ(reported, inLine);
     // Gone from the scene: forget them.
     for (auto p = progress.begin(); p != progress.end();) {
       const bool here = std::any_of(w["characters"].begin(), w["characters"].end(),
