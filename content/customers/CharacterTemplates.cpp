@@ -43,7 +43,8 @@ game::TryOutLine* Tappable(GameObject* g, const Vec3& size) {
   auto* t = g->AddComponent<game::TryOutLine>();
   t->outline = outline;
   auto* c = g->AddComponent<eng::BoxCollider>(size);
-  c->SetTrigger(true);
+  // Solid: the tap ray passes through triggers, so a trigger card could never be taken.
+  c->SetTrigger(false);
   return t;
 }
 
