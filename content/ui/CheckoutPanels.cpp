@@ -16,28 +16,35 @@ using eng::ui::Color;
 namespace {
 
 constexpr float kEdge = 60;  // from the screen's left edge
-constexpr Vec2 kKey{300, 170};
-constexpr float kGap = 30;
+constexpr Vec2 kKey{240, 170};
+constexpr float kGap = 24;
 constexpr float kPad = 50;
 constexpr float kTitle = 110;
 
 constexpr float ColumnX(int c) { return kPad + (kKey.x + kGap) * static_cast<float>(c); }
 constexpr float kCardWidth = kPad * 2 + kKey.x * 3 + kGap * 2;
 
-// A card hung from the left edge, halfway down, on a canvas that shrinks it where the screen
-// is too small.
+// The cards sit this far below the middle, clear of the top bar: 1240 units are free under
+// it on the shortest screen (1500 units).
+constexpr float kBelowTopBar = 110;
+
+// A card hung from the left edge, halfway down the room under the top bar, on a canvas that
+// shrinks it where the screen is too small; an empty title leaves the top to the caller.
 GameObject* SideCard(GameObject* hud, const std::string& name, Vec2 size,
                      const std::string& title) {
-  GameObject* root = PanelCanvas(hud, name, kPanelOrder, {size.x + 2 * kEdge, size.y});
+  GameObject* root =
+      PanelCanvas(hud, name, kPanelOrder, {size.x + 2 * kEdge, size.y + 2 * kBelowTopBar});
   auto* card = Panel(root, {.name = name + "Card",
                             .anchor = {0.f, 0.5f},
-                            .position = {kEdge, 0},
+                            .position = {kEdge, kBelowTopBar},
                             .size = size,
                             .pivot = {0.f, 0.5f},
                             .color = pal::HudBack(),
                             .radius = 50});
   card->shadow = true;
   GameObject* c = card->gameObject();
+  root->SetActive(false);
+  if (title.empty()) return c;
   Label(
       Node(c, {.name = name + "TitleRow",
                .anchor = {0.5f, 0.f},
@@ -45,7 +52,6 @@ GameObject* SideCard(GameObject* hud, const std::string& name, Vec2 size,
                .size = {size.x - 2 * kPad, kTitle},
                .pivot = {0.5f, 0.f}}),
       {.name = name + "Title", .text = title, .fontSize = 68, .color = pal::Cream(), .bold = true});
-  root->SetActive(false);
   return c;
 }
 
@@ -102,15 +108,15 @@ CheckoutPanels BuildCheckoutPanels(GameObject* hud, game::Cash& cash, game::Cred
   });
   cash.panel = out.cashPanel;
 
-  // Card: the keyed amount, then 7 8 9 / 4 5 6 / 1 2 3 / . 0 Del, then accept.
+  // Card: the keyed amount on top, then 7 8 9 / 4 5 6 / 1 2 3 / . 0 Del, then accept.
   const float display = 150;
-  const float keysTop = top + display + kGap;
+  const float keysTop = kPad + display + kGap;
   const float cardHeight = keysTop + 5 * row - kGap + kPad;
-  GameObject* keypad = SideCard(hud, "KeypadPanel", {kCardWidth, cardHeight}, "Key in the total");
+  GameObject* keypad = SideCard(hud, "KeypadPanel", {kCardWidth, cardHeight}, "");
   out.keypadPanel = keypad->parent();
   auto* screen = Panel(keypad, {.name = "KeypadDisplay",
                                 .anchor = {0.f, 0.f},
-                                .position = {kPad, top},
+                                .position = {kPad, kPad},
                                 .size = {kCardWidth - 2 * kPad, display},
                                 .pivot = {0.f, 0.f},
                                 .color = Color::Hex(0x0B1219, 0.7f),

@@ -26,6 +26,7 @@ void Case::Awake() {
   onCase_ = gameObject()->GetComponent<OnCase>();
   if (monitor && !monitor->myCase) monitor->myCase = this;
   // Products put on the counter become scannable items of this counter.
+  opener_ = this;
   ProductBehaviour::addProductCase = [this](eng::GameObject& item, ProductBehaviour& product,
                                             CaseBoxStack* stack) {
     item.SetName(kItemName + std::to_string(nextItem_));
@@ -35,6 +36,13 @@ void Case::Awake() {
     if (!counterItem) counterItem = item.AddComponent<AddProductCase>();
     counterItem->Open(&product, dynamic_cast<BoxStackPoint*>(stack));
   };
+}
+
+void Case::OnDestroy() {
+  // A counter that is gone must not be called by the next scene's products.
+  if (opener_ != this) return;
+  opener_ = nullptr;
+  ProductBehaviour::addProductCase = nullptr;
 }
 
 void Case::OnCloned() {

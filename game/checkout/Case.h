@@ -62,12 +62,14 @@ class Case : public eng::ComponentT<Case>, public CheckoutLine {
   void Awake() override;
   void Update() override;
   void OnCloned() override;
+  void OnDestroy() override;
 
  private:
   void ArriveCheck();
   eng::Task HandOver(std::vector<eng::Ref<ProductBehaviour>> products);
   eng::Link<OnCase> onCase_;
-  int nextItem_ = 0;  // the number in the next counter item's name
+  int nextItem_ = 0;                      // the number in the next counter item's name
+  static inline Case* opener_ = nullptr;  // the counter the products' opener leads to
 };
 
 }  // namespace game
