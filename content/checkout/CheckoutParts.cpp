@@ -4,11 +4,17 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/scene/MeshKit.h"
 #include "engine/scene/MeshRenderer.h"
+#include "engine/scene/Outline.h"
+#include "engine/scene/SpriteRenderer.h"
 #include "engine/scene/TextMesh.h"
+#include "game/checkout/BoxForCase.h"
 #include "game/checkout/Dollar.h"
+#include "game/checkout/Icon.h"
 #include "game/checkout/Monitor.h"
+#include "game/pointing/TryOutLine.h"
 
 namespace content {
 
@@ -109,6 +115,46 @@ std::vector<MoneyPiece> RegisterMoneyTemplates(eng::World& world) {
         {t->GetComponent<game::Dollar>(), "CashCoin" + std::to_string(c.cents), c.label, true});
   }
   return out;
+}
+
+GameObject* RegisterCounterBoxTemplate(eng::World& world) {
+  const std::string path = std::string(kFolder) + "ShoeBox";
+  if (GameObject* t = world.registry.Template(path)) return t;
+  // Long side across the counter, a little under the stack's 0.14 spacing.
+  const Vec3 size{0.30f, 0.115f, 0.18f};
+  auto g = std::make_unique<GameObject>("ShoeBox");
+  auto* mesh =
+      Shape(g.get(), "Body", kit::Box(size), {0.f, size.y * 0.5f, 0.f}, {0.9f, 0.9f, 0.9f, 1.f});
+  g->AddComponent<eng::BoxCollider>(size)->SetCenter({0.f, size.y * 0.5f, 0.f});
+  auto* outline = g->AddComponent<eng::Outline>();
+  outline->SetEnabled(false);
+  g->AddComponent<game::TryOutLine>()->outline = outline;
+  auto* box = g->AddComponent<game::BoxForCase>();
+  box->meshRenderer = mesh;
+  box->colors = {{0.86f, 0.36f, 0.30f, 1.f}, {0.30f, 0.52f, 0.78f, 1.f},
+                 {0.95f, 0.74f, 0.30f, 1.f}, {0.36f, 0.66f, 0.50f, 1.f},
+                 {0.58f, 0.42f, 0.70f, 1.f}, {0.25f, 0.27f, 0.30f, 1.f}};
+  // A picture on each side, just off the card.
+  struct Side {
+    Vec3 at;
+    float yaw;
+    float width;
+  };
+  const Side sides[] = {{{0.f, size.y * 0.5f, -size.z * 0.5f - 0.002f}, 0.f, 0.1f},
+                        {{0.f, size.y * 0.5f, size.z * 0.5f + 0.002f}, 180.f, 0.1f},
+                        {{-size.x * 0.5f - 0.002f, size.y * 0.5f, 0.f}, 90.f, 0.09f},
+                        {{size.x * 0.5f + 0.002f, size.y * 0.5f, 0.f}, -90.f, 0.09f}};
+  for (int i = 0; i < 4; ++i) {
+    GameObject* s = g->AddChild("Picture" + std::to_string(i));
+    s->SetLocalPosition(sides[i].at);
+    s->SetLocalRotation(glm::angleAxis(glm::radians(sides[i].yaw), eng::kUp));
+    auto* sprite = s->AddComponent<eng::SpriteRenderer>();
+    sprite->size = {sides[i].width, sides[i].width};
+    auto* icon = s->AddComponent<game::Icon>();
+    icon->spriteRenderer = sprite;
+    box->icons.emplace_back(icon);
+  }
+  return world.registry.AddTemplate(path, std::move(g));
 }
 
 void BuildMonitorScreens(eng::World& /*world*/, GameObject* screenAnchor, game::Monitor& monitor,

@@ -28,8 +28,12 @@ struct MoneyPiece {
 // Notes 1, 5, 10, 20, 50, 100, then coins 0.01, 0.05, 0.10, 0.25, 0.50 (made once per world).
 std::vector<MoneyPiece> RegisterMoneyTemplates(eng::World& world);
 
-// The screens on the monitor at `screenAnchor` ("CashierScreen"), written into `monitor`.
-// Returns the card screen's keyed-amount text's object.
+// "Checkout/ShoeBox": how a pair of shoes shows on the counter, a box in a random colour with
+// the shoes' picture on its four sides.
+eng::GameObject* RegisterCounterBoxTemplate(eng::World& world);
+
+// The screens on the monitor at `screenAnchor` ("CashierScreen"), written into `monitor`;
+// `keyedTexts` gets the card screen's keyed-amount text.
 void BuildMonitorScreens(eng::World& world, eng::GameObject* screenAnchor, game::Monitor& monitor,
                          std::vector<eng::GameObject*>& keyedTexts);
 

@@ -321,9 +321,9 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       // Turned a little towards the monitor and up to the customer's hands: the products, the
       // customer, the change pile and the screen all in view beside a payment panel on the left.
       const eng::Vec3 from = cam->localPosition();
-      cam->SetLocalRotation(shop::LookAlong(eng::Vec3(0.22f, 1.12f, -0.5f) - from));
+      cam->SetLocalRotation(shop::LookAlong(eng::Vec3(0.1f, 1.1f, -0.5f) - from));
       auto* vcam = cam->AddComponent<eng::VirtualCamera>();
-      vcam->fieldOfView = 62.f;
+      vcam->fieldOfView = 68.f;
       vcam->SetEnabled(false);
       onCase->virtualCamera = vcam;
     }
@@ -386,6 +386,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       for (eng::GameObject* g :
            {panels.leaveButton->gameObject(), panels.cashPanel, panels.keypadPanel})
         aim->coveringPanels.emplace_back(g);
+    // Shoes show on the counter as a shoe box, stacked.
+    eng::GameObject* shoeBox = RegisterCounterBoxTemplate(world);
+    for (eng::GameObject* t : world.registry.TemplatesIn("Products"))
+      if (auto* shoe = t->GetComponent<game::Shoe>(); shoe && shoe->onCaseObject.empty())
+        shoe->onCaseObject.emplace_back(shoeBox);
     game::AI_Controller::Instance()->my_Case = theCase;
   }
 }

@@ -82,7 +82,8 @@ CheckoutPanels BuildCheckoutPanels(GameObject* hud, game::Cash& cash, game::Cred
   int notes = 0, coins = 0;
   for (const MoneyPiece& p : pieces) {
     int& n = p.coin ? coins : notes;
-    const float y = top + row * static_cast<float>((p.coin ? 2 : 0) + n / 3);
+    const int line = (p.coin ? 2 : 0) + n / 3;  // three to a row
+    const float y = top + row * static_cast<float>(line);
     auto* b = Key(cashCard, p.button, p.label, n % 3, y,
                   p.coin ? Color::Hex(0x8A7B5A) : Color::Hex(0x3E7D5A));
     ++n;
@@ -133,7 +134,8 @@ CheckoutPanels BuildCheckoutPanels(GameObject* hud, game::Cash& cash, game::Cred
   const char* digits[] = {"7", "8", "9", "4", "5", "6", "1", "2", "3"};
   for (int i = 0; i < 9; ++i) {
     const std::string d = digits[i];
-    Key(keypad, "KeypadKey" + d, d, i % 3, keysTop + row * static_cast<float>(i / 3),
+    const int line = i / 3;
+    Key(keypad, "KeypadKey" + d, d, i % 3, keysTop + row * static_cast<float>(line),
         pal::NavyLight())
         ->onClick.Add([&card, d] { card.Write(d); });
   }
