@@ -348,7 +348,9 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     createDollar->createPos->SetLocalPosition({0.42f, 1.1f, -0.55f});
     theCase->createDollar = createDollar;
 
-    auto* monitor = counter->Find("CashierScreen")->AddComponent<game::Monitor>();
+    eng::GameObject* screen = counter->Find("CashierScreen");
+    if (!screen) screen = world.CreateObject("CashierScreen", counter);
+    auto* monitor = screen->AddComponent<game::Monitor>();
     std::vector<eng::GameObject*> keyedTexts;
     BuildMonitorScreens(world, monitor->gameObject(), *monitor, keyedTexts);
     monitor->clickSound = clip("click");

@@ -122,8 +122,7 @@ class CheckoutTest : public testing_support::GameFixture {
   }
 
   void TearDown() override {
-    world.reset();
-    audio.reset();
+    audio.reset();  // the system goes before its world
     GameFixture::TearDown();
   }
 
