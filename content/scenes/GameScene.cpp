@@ -26,7 +26,10 @@
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/MeshKit.h"
+#include "engine/scene/MeshRenderer.h"
 #include "engine/scene/TextMesh.h"
 #include "engine/scene/VirtualCamera.h"
 #include "engine/ui/PortraitPlace.h"
@@ -310,9 +313,21 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     auto clip = [&world](const char* name) {
       return world.registry.Asset<eng::AudioClip>(GameSoundPath(name));
     };
-    // The counter lights up as a whole while looked at.
-    for (const char* part : {"CounterBody", "CounterTrim"})
-      if (eng::GameObject* g = counter->Find(part)) g->AddComponent<game::TryOutLine>();
+    // The counter lights up as a whole while looked at. Its own meshes are merged with the
+    // building's, so the outline goes around a box just inside it: hidden by the counter, but
+    // outlined where it is hidden too.
+    if (auto* body = counter->GetComponent<eng::BoxCollider>()) {
+      // Inside the wooden body, clear of its front panel and top (which overhang by 5 cm).
+      const eng::Vec3 inner = body->size() - eng::Vec3(0.14f, 0.18f, 0.2f);
+      eng::GameObject* shell = world.CreateObject("CounterOutlineShape", counter);
+      shell->SetLocalPosition({body->center().x, inner.y * 0.5f + 0.09f, body->center().z});
+      eng::Material m;
+      m.baseColor = {0.8f, 0.7f, 0.55f, 1.f};
+      auto* r = shell->AddComponent<eng::MeshRenderer>(
+          std::make_shared<eng::Mesh>(eng::MeshKit::Box(inner)), m);
+      r->castShadows = false;
+      shell->AddComponent<game::TryOutLine>();
+    }
     auto* onCase = counter->AddComponent<game::OnCase>();
     auto* theCase = counter->AddComponent<game::Case>();
     onCase->myCase = theCase;
