@@ -17,6 +17,7 @@
 #include "game/checkout/BoxStackPoint.h"
 #include "game/checkout/Case.h"
 #include "game/checkout/Cash.h"
+#include "game/checkout/Cashier.h"
 #include "game/checkout/CreateDollar.h"
 #include "game/checkout/CreditCard.h"
 #include "game/checkout/Dollar.h"
@@ -113,6 +114,9 @@ class CheckoutTest : public testing_support::GameFixture {
     card->acceptSound = accept.get();
     monitor->cash = cash;
     monitor->card = card;
+    auto* hub = panels->AddComponent<game::Cashier>();
+    hub->cash = cash;
+    hub->creditCard = card;
 
     for (int v : {1, 10}) notes[v] = MakeNote(static_cast<float>(v));
     coin25 = MakeNote(0.25f);
@@ -465,6 +469,17 @@ TEST_F(CheckoutTest, CoinsAddUpInWholeCents) {
   EXPECT_EQ(cash->givingPrice, 30);
   EXPECT_TRUE(cash->isRight());
   EXPECT_EQ(monitor->givingTxt->color, monitor->textureColor.trueColor);
+}
+
+TEST_F(CheckoutTest, TheHubsEventsOpenEitherPanelWithTheAmount) {
+  Ready();
+  game::Cashier::OpenCreditCard(12.5f);
+  EXPECT_TRUE(card->panel->activeSelf());
+  EXPECT_EQ(card->totalPrice, 1250);
+  game::Cashier::OpenCash(7.25f);
+  EXPECT_TRUE(cash->panel->activeSelf());
+  EXPECT_EQ(cash->totalPrice, 725);
+  EXPECT_GE(cash->receivedPrice, 725);
 }
 
 TEST_F(CheckoutTest, TheNextCustomersProductsComeBeforeItReachesTheFront) {
