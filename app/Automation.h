@@ -58,6 +58,11 @@ class Automation {
   bool Player(const Json& command, Json& reply, std::string& error);
   bool World(const Json& command, Json& reply, std::string& error);
 
+  void RegisterCheckout();  // the counter, its line and monitor; a customer sent to the line
+  bool CheckoutCustomer(const Json& command, Json& reply, std::string& error);
+  static Json CounterJson(eng::World& world);
+  static Json MonitorJson(eng::World& world);
+
   void RegisterCatalogue();  // what the shop sells
   bool Catalogue(const Json& command, Json& reply, std::string& error);
 

@@ -130,6 +130,7 @@ void Automation::RegisterWorld() {
       {"world", &Automation::World},
   };
   Register(kCommands);
+  RegisterCheckout();
 }
 
 bool Automation::Stick(const Json& c, Json&, std::string& e) {
@@ -199,6 +200,8 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["remover"] = RemoverJson(world);
   r["description"] = DescriptionJson();
   CustomersJson(world, r);
+  r["counter"] = CounterJson(world);
+  r["monitor"] = MonitorJson(world);
   // What the player holds: a box (its object's name) or a rack being moved.
   const game::Player* player = game::Player::Instance();
   Json hands = Json::object();

@@ -1,18 +1,24 @@
 #include "content/scenes/GameScene.h"
 
+#include <string>
+#include <vector>
+
 #include "content/Palette.h"
 #include "content/ads/HouseAdPanel.h"
 #include "content/audio/AudioSetup.h"
 #include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/customers/CustomerScene.h"
+#include "content/checkout/CheckoutParts.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
 #include "content/shop/Shop.h"
+#include "content/shop/ShopParts.h"
 #include "content/stock/BoxTemplates.h"
 #include "content/ui/AimPoint.h"
 #include "content/ui/BoxRemover.h"
+#include "content/ui/CheckoutPanels.h"
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/HandButtons.h"
@@ -21,15 +27,28 @@
 #include "content/ui/UiKit.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/nav/NavSurface.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/scene/MeshKit.h"
+#include "engine/scene/MeshRenderer.h"
+#include "engine/scene/TextMesh.h"
 #include "engine/scene/VirtualCamera.h"
 #include "engine/ui/PortraitPlace.h"
 #include "engine/ui/WrapRow.h"
 #include "game/ads/HouseAd.h"
 #include "game/ai/NavMeshUpdate.h"
+#include "game/checkout/BoxStackPoint.h"
+#include "game/checkout/Case.h"
+#include "game/checkout/Cash.h"
+#include "game/checkout/Cashier.h"
+#include "game/checkout/CreateDollar.h"
+#include "game/checkout/CreditCard.h"
+#include "game/checkout/Monitor.h"
+#include "game/checkout/OnCase.h"
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
+#include "game/customers/AI_Controller.h"
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
 #include "game/player/Player.h"
@@ -45,6 +64,7 @@
 #include "game/stock/NextDelivery.h"
 #include "game/stock/Order.h"
 #include "game/stock/SelectableObject.h"
+#include "game/ui/AimPoint.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -290,6 +310,110 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     garbage->myParticle = bin->Find("GarbageTrigger/GarbagePuff");
     if (eng::GameObject* mouth = bin->Find("GarbageTrigger"))
       mouth->AddComponent<game::GarbageMouth>()->garbage = garbage;
+  }
+
+  // --- Checkout ---
+  // The counter with its station, line, monitor, box stack, change pile and payment panels.
+  if (eng::GameObject* counter = world.Find("CheckoutCounter", true)) {
+    auto clip = [&world](const char* name) {
+      return world.registry.Asset<eng::AudioClip>(GameSoundPath(name));
+    };
+    // The counter lights up as a whole while looked at. Its own meshes are merged with the
+    // building's, so the outline goes around a box just inside it: hidden by the counter, but
+    // outlined where it is hidden too.
+    if (auto* body = counter->GetComponent<eng::BoxCollider>()) {
+      // Inside the wooden body, clear of its front panel and top (which overhang by 5 cm).
+      const eng::Vec3 inner = body->size() - eng::Vec3(0.14f, 0.18f, 0.2f);
+      eng::GameObject* shell = world.CreateObject("CounterOutlineShape", counter);
+      shell->SetLocalPosition({body->center().x, inner.y * 0.5f + 0.09f, body->center().z});
+      eng::Material m;
+      m.baseColor = {0.8f, 0.7f, 0.55f, 1.f};
+      auto* r = shell->AddComponent<eng::MeshRenderer>(
+          std::make_shared<eng::Mesh>(eng::MeshKit::Box(inner)), m);
+      r->castShadows = false;
+      shell->AddComponent<game::TryOutLine>();
+    }
+    auto* onCase = counter->AddComponent<game::OnCase>();
+    auto* theCase = counter->AddComponent<game::Case>();
+    onCase->myCase = theCase;
+    onCase->playerOn = counter->Find("CheckoutStation");
+    if (eng::GameObject* cam = counter->Find("CheckoutCamera")) {
+      // Turned a little towards the monitor and up to the customer's hands: the products, the
+      // customer, the change pile and the screen all in view beside a payment panel on the left.
+      const eng::Vec3 from = cam->localPosition();
+      cam->SetLocalRotation(shop::LookAlong(eng::Vec3(0.1f, 1.1f, -0.5f) - from));
+      auto* vcam = cam->AddComponent<eng::VirtualCamera>();
+      vcam->fieldOfView = 68.f;
+      vcam->SetEnabled(false);
+      onCase->virtualCamera = vcam;
+    }
+    if (eng::GameObject* stack = counter->Find("BoxStack"))
+      theCase->boxStackPoint = stack->AddComponent<game::BoxStackPoint>();
+    theCase->lookAtPoint = counter->Find("CheckoutLookAt");
+    theCase->startSpawnPoint = counter->Find("CounterSpawnPoint");
+    for (int i = 0;
+         eng::GameObject* g = counter->Find("CounterPlacePoint/CounterPlace" + std::to_string(i));
+         ++i)
+      theCase->points.emplace_back(g);
+    for (int i = 0; eng::GameObject* g = world.Find("WaitingPoint" + std::to_string(i), true); ++i)
+      theCase->stayPoints.emplace_back(g);
+
+    // The change pile lies on the cashier's side, right of the products; notes come from the
+    // customer's side.
+    eng::GameObject* dollars = world.CreateObject("ChangePile", counter);
+    auto* createDollar = dollars->AddComponent<game::CreateDollar>();
+    createDollar->targetPos = world.CreateObject("ChangePileTarget", counter);
+    createDollar->targetPos->SetLocalPosition({0.42f, 1.003f, 0.2f});
+    createDollar->createPos = world.CreateObject("ChangePileFrom", counter);
+    createDollar->createPos->SetLocalPosition({0.42f, 1.1f, -0.55f});
+    theCase->createDollar = createDollar;
+
+    eng::GameObject* screen = counter->Find("CashierScreen");
+    if (!screen) screen = world.CreateObject("CashierScreen", counter);
+    auto* monitor = screen->AddComponent<game::Monitor>();
+    std::vector<eng::GameObject*> keyedTexts;
+    BuildMonitorScreens(world, monitor->gameObject(), *monitor, keyedTexts);
+    monitor->clickSound = clip("click");
+    monitor->myCase = theCase;
+    theCase->monitor = monitor;
+
+    eng::GameObject* cashier = world.CreateObject("Cashier");
+    auto* cash = cashier->AddComponent<game::Cash>();
+    cash->cashSound = clip("cash");
+    cash->dolarSound = clip("note");
+    cash->coinSound = clip("coin");
+    cash->bipSound = clip("keyBeep");
+    cash->acceptSound = clip("accept");
+    cash->errorSound = clip("error");
+    auto* card = cashier->AddComponent<game::CreditCard>();
+    card->buttonSound = clip("keyBeep");
+    card->acceptSound = clip("accept");
+    card->errorSound = clip("error");
+    for (eng::GameObject* t : keyedTexts)
+      card->priceTxtMeshs.emplace_back(t->GetComponent<eng::TextMesh>());
+    cash->AddMonitor(monitor);
+    card->AddMonitor(monitor);
+    monitor->cash = cash;
+    monitor->card = card;
+    auto* hub = cashier->AddComponent<game::Cashier>();
+    hub->cash = cash;
+    hub->creditCard = card;
+
+    const CheckoutPanels panels =
+        BuildCheckoutPanels(hud, *cash, *card, RegisterMoneyTemplates(world));
+    theCase->leaveButton = panels.leaveButton;
+    // No aim point in the station: the leave button is shown there, a payment panel instead
+    // while the customer pays.
+    if (auto* aim = hud->GetComponent<game::AimPoint>())
+      for (eng::GameObject* g :
+           {panels.leaveButton->gameObject(), panels.cashPanel, panels.keypadPanel})
+        aim->coveringPanels.emplace_back(g);
+    // Shoes show on the counter as a shoe box, stacked.
+    eng::GameObject* shoeBox = RegisterCounterBoxTemplate(world);
+    for (eng::GameObject* t : world.registry.TemplatesIn("Products"))
+      if (auto* shoe = t->GetComponent<game::Shoe>(); shoe && shoe->onCaseObject.empty())
+        shoe->onCaseObject.emplace_back(shoeBox);
+    game::AI_Controller::Instance()->my_Case = theCase;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/ui/Widgets.h"
+#include "game/coin/Cents.h"
 
 namespace game {
 
@@ -39,6 +40,11 @@ MoneyController& MoneyController::AddMoney(float _money) {
 
 MoneyController& MoneyController::AddMoneyTotal(float _money) {
   Handle().SetValueF(getTotalMoney() + _money);
+  return WriteTotalMoney();
+}
+
+MoneyController& MoneyController::AddMoneyTotalCents(std::int64_t _money) {
+  Handle().SetValueF(CentsToFloat(ToCents(getTotalMoney()) + _money));
   return WriteTotalMoney();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ class MoneyController {
   float getTotalMoney() const;
   MoneyController& AddMoney(float _money);
   MoneyController& AddMoneyTotal(float _money);
+  // Adds an amount of whole cents: the new total is the stored one to the cent plus it, so a
+  // sale of 0.30 after 0.10 and 0.20 leaves no float crumbs in the wallet.
+  MoneyController& AddMoneyTotalCents(std::int64_t _money);  // game::Cents
   MoneyController& WriteCurrentMoney();
   MoneyController& SaveMoney();
   // Pays `value` from the total: false (and nothing changes) when the total is 0 or too small.

@@ -199,7 +199,7 @@ TEST_F(Ordering, TheBinTakesAnEmptyBoxForGoodAndAFullOneBouncesOff) {
 
   // What looking at the bin says depends on what the hands hold.
   auto lookAtBin = [&](game::Box* held) {
-    Ok(R"({"cmd":"aim","object":"CheckoutCounter"})");
+    Ok(R"({"cmd":"aim","object":"LaptopDesk"})");  // something with no hint of its own
     Ok(R"({"cmd":"step","seconds":0.6})");
     Hold(held);
     Ok(R"({"cmd":"aim","object":"GarbageBin"})");

@@ -18,6 +18,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/catalogue/Product.h"
 #include "game/core/UIManager.h"
+#include "game/player/JoystickController.h"
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SceneControl.h"
 #include "game/ui/SelectableUI.h"
@@ -304,6 +305,33 @@ TEST_P(ScreenSizes, PricePanelFitsWithWideAmounts) {
   ui->enterPrices->slider->SetValue(9999.9f);  // the widest profit and energy
   game->Step(0.1);
   Check("PricePanel");
+}
+
+TEST_P(ScreenSizes, CheckoutStationAndPaymentPanelsFit) {
+  eng::World& w = game->world();
+  // In the station: the sticks hidden, the leave button shown.
+  auto* sticks = w.FindObjectOfType<game::JoystickController>(true);
+  ASSERT_NE(sticks, nullptr);
+  sticks->Close();
+  GameObject* leave = w.Find("LeaveButton", true);
+  ASSERT_NE(leave, nullptr);
+  leave->SetActive(true);
+  game->Step(0.1);
+  Check("HUD");
+  // Paying: the leave button hidden, one panel open, with the widest amounts.
+  leave->SetActive(false);
+  GameObject* cash = w.Find("CashPanel", true);
+  GameObject* keypad = w.Find("KeypadPanel", true);
+  ASSERT_TRUE(cash && keypad);
+  cash->SetActive(true);
+  game->Step(0.1);
+  Check("CashPanel");
+  cash->SetActive(false);
+  keypad->SetActive(true);
+  if (GameObject* t = w.Find("KeypadText", true))
+    t->GetComponent<eng::ui::Text>()->text = "9999999.99";
+  game->Step(0.1);
+  Check("KeypadPanel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kSizes),
