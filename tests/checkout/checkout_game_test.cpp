@@ -26,7 +26,9 @@ class CheckoutGame : public testing_support::GameSession {
 
 TEST_F(CheckoutGame, ASaleFromTheLineToTheWallet) {
   int cards = 0, cashSales = 0;
-  for (unsigned seed : {1u, 2u, 3u}) {
+  // Sales until both means of payment have been seen (the draw depends on the seed and on every
+  // draw before it, the street's people's included).
+  for (unsigned seed = 1; seed <= 12 && (cards == 0 || cashSales == 0 || seed <= 3); ++seed) {
     SCOPED_TRACE(seed);
     Start(4.0, seed);
     const Json before = Ok(R"({"cmd":"state"})");
