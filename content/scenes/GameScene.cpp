@@ -193,6 +193,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       BuildPlayer(world, shop.playerStart, shop.playerYaw, controls.sticks);
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
 
+  HandButtons hands;
   // --- Hands: what the player holds, the box and furniture buttons, the hold on a rack. ---
   {
     auto* player = playerBody->AddComponent<game::Player>();
@@ -210,10 +211,10 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     carrySpot->SetLocalPosition({0.f, 0.f, -kCarryAhead});
     player->carryParent = carrySpot;
 
-    eng::ui::Image* ring = BuildHandButtons(hud, *controls.selectable);
+    hands = BuildHandButtons(hud, *controls.selectable);
     auto* detector = world.CreateObject("CarryDetector")->AddComponent<game::CarryDetector>();
     detector->layer = game::FrontObjectDetector::DefaultLayerMask(world);
-    detector->fillImage = ring;
+    detector->fillImage = hands.ring;
   }
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
@@ -269,6 +270,8 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   // above) and the remover's refill offer sit on canvases of their own.
   const OrderingScreen ordering = BuildOrderingScreen(world, bank, hud);
   const BoxRemoverParts remover = BuildBoxRemover(hud);
+  if (GameObject* slot = hud->Find("BoxRemoverSlot"))
+    KeepHandButtonsClear(*hands.stack, hud, slot, slot->Find("BoxRemover"));
   // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
   // aim at either.
   auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
