@@ -35,6 +35,7 @@
 #include "game/pointing/FrontObjectDetector.h"
 #include "game/pointing/SelectDetector.h"
 #include "game/pointing/TryOutLine.h"
+#include "game/progress/LevelController.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
 #include "game/stock/CarryDetector.h"
@@ -162,25 +163,61 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
                   .pivot = {0.f, 0.f},
                   .color = pal::HudBack(),
                   .radius = kTouchSize / 2});
-  Icon(levelBack->gameObject(), {.name = "LevelIcon",
-                                 .anchor = {0.f, 0.5f},
-                                 .position = {75, 0},
-                                 .size = {90, 90},
-                                 .sprite = "star"});
-  GameObject* levelRow = Node(levelBack->gameObject(), {.name = "LevelRow",
-                                                        .anchor = {0.f, 0.5f},
-                                                        .position = {140, 0},
-                                                        .size = {kBadgeWidth - 170, 110},
-                                                        .pivot = {0.f, 0.5f}});
+  // The level badge: the star, "Level" and the number on one line, the experience bar under
+  // them.
+  GameObject* badge = levelBack->gameObject();
+  Icon(badge, {.name = "LevelIcon",
+               .anchor = {0.f, 0.5f},
+               .position = {75, 0},
+               .size = {90, 90},
+               .sprite = "star"});
+  Label(Node(badge, {.name = "LevelLabelRow",
+                     .anchor = {0.f, 0.f},
+                     .position = {140, 22},
+                     .size = {160, 64},
+                     .pivot = {0.f, 0.f}}),
+        {.name = "LevelLabel",
+         .text = "Level",
+         .fontSize = 48,
+         .color = pal::Cream(),
+         .align = eng::ui::TextAlign::Left});
+  GameObject* levelRow = Node(badge, {.name = "LevelRow",
+                                      .anchor = {0.f, 0.f},
+                                      .position = {300, 14},
+                                      .size = {kBadgeWidth - 300 - 40, 76},
+                                      .pivot = {0.f, 0.f}});
   auto* levelText = Label(levelRow, {.name = "LevelText",
-                                     .text = "Level",
-                                     .fontSize = 60,
+                                     .text = "1",
+                                     .fontSize = 64,
                                      .color = pal::Cream(),
                                      .bold = true,
                                      .align = eng::ui::TextAlign::Left});
+  constexpr eng::Vec2 kBarSize{kBadgeWidth - 140 - 45, 26};
+  auto* track = Panel(badge, {.name = "LevelBar",
+                              .anchor = {0.f, 1.f},
+                              .position = {140, -30},
+                              .size = kBarSize,
+                              .pivot = {0.f, 1.f},
+                              .color = eng::ui::Color::Hex(0x0B1219, 0.55f),
+                              .radius = kBarSize.y / 2});
+  track->raycastTarget = false;
+  auto* fill = Panel(track->gameObject(), {.name = "LevelBarFill",
+                                           .size = kBarSize,
+                                           .color = pal::Gold(),
+                                           .radius = kBarSize.y / 2});
+  fill->raycastTarget = false;
+  fill->filled = true;
+  fill->fillMethod = eng::ui::FillMethod::Horizontal;
+  fill->fillAmount = 0.f;
+  // The level and the experience it shows live in the store; the controller registers itself
+  // with the UI manager as it wakes.
+  auto* levels = badge->AddComponent<game::LevelController>();
+  levels->min = 0.f;
+  levels->slider = fill;
+  levels->levelTxt = levelText;
+  // The scene's fixed label ("FakeLevelId") has no text of its own on this HUD: beside the real
+  // level it would only contradict it.
   auto* sceneControl = hud->AddComponent<game::SceneControl>();
-  sceneControl->levelText = {levelText};
-
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
   auto* row = top->AddComponent<eng::ui::WrapRow>();

@@ -30,7 +30,7 @@ struct Slot {
 
 // One button inside a holder of its own: the holder is what the groups show and hide.
 Slot Row(GameObject* group, const std::string& name, const std::string& label,
-         eng::ui::Color color, float width = kWidth, float x = 0.f, float font = 58.f) {
+         eng::ui::Color color, float width = kWidth, float x = 0.f, float font = 52.f) {
   GameObject* holder = Node(group, {.name = name + "Holder",
                                     .anchor = {0.f, 0.f},
                                     .position = {x, 0},

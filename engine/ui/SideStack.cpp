@@ -141,7 +141,7 @@ void SideStack::Apply() {
   float chosen = smallest;
   fits_ = false;
   for (const bool oneColumn : {true, false}) {
-    const float floor = oneColumn ? std::max(smallest, 0.75f) : smallest;
+    const float floor = oneColumn ? std::max(smallest, 0.55f) : smallest;
     for (float s = 1.f; s >= floor - 1e-4f && !fits_; s -= 0.05f) {
       if (place(s, oneColumn)) {
         fits_ = true;

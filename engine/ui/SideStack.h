@@ -3,7 +3,8 @@
 // starts a further column to the left when the next one would run into something: a column of
 // buttons that keeps clear of what else is on the screen (sticks, a bar at the top, panels) at
 // every size. Where the items do not fit at their own size, all of them are shrunk together
-// (sizes, corners and texts), no further than a finger's touch and a readable text allow.
+// (sizes, corners and texts), no further than a finger's touch and a readable text allow;
+// a second column is started only where one shrunk to a little over half does not fit.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -20,6 +20,7 @@
 #include "game/core/GameActions.h"
 #include "game/core/UIManager.h"
 #include "game/data/Data.h"
+#include "game/progress/LevelController.h"
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SceneControl.h"
 #include "game/ui/SelectableUI.h"
@@ -231,8 +232,9 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     // Wide values in every text that changes.
     ui->moneyController.AddMoneyTotal(99999.99f - ui->moneyController.getTotalMoney());
     ui->energyController.AddMoneyTotal(999.f - ui->energyController.getTotalMoney());
-    ASSERT_NE(ui->sceneControl, nullptr);
-    for (eng::ui::Text* t : ui->sceneControl->levelText) t->text = "Level 99";
+    ASSERT_NE(ui->levelController, nullptr);
+    ASSERT_TRUE(ui->levelController->levelTxt);
+    ui->levelController->levelTxt->text = "99";
   }
 
   Vec2 screen() const { return game->ui().screenSize(); }
