@@ -9,9 +9,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
-#include "game/progress/LevelController.h"
 #include "game/data/Data.h"
 #include "game/data/JsonRecord.h"
+#include "game/progress/LevelController.h"
 
 namespace app {
 

@@ -201,10 +201,9 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
                               .color = eng::ui::Color::Hex(0x0B1219, 0.55f),
                               .radius = kBarSize.y / 2});
   track->raycastTarget = false;
-  auto* fill = Panel(track->gameObject(), {.name = "LevelBarFill",
-                                           .size = kBarSize,
-                                           .color = pal::Gold(),
-                                           .radius = kBarSize.y / 2});
+  auto* fill = Panel(
+      track->gameObject(),
+      {.name = "LevelBarFill", .size = kBarSize, .color = pal::Gold(), .radius = kBarSize.y / 2});
   fill->raycastTarget = false;
   fill->filled = true;
   fill->fillMethod = eng::ui::FillMethod::Horizontal;

@@ -29,8 +29,8 @@ struct Slot {
 };
 
 // One button inside a holder of its own: the holder is what the groups show and hide.
-Slot Row(GameObject* group, const std::string& name, const std::string& label,
-         eng::ui::Color color, float width = kWidth, float x = 0.f, float font = 52.f) {
+Slot Row(GameObject* group, const std::string& name, const std::string& label, eng::ui::Color color,
+         float width = kWidth, float x = 0.f, float font = 52.f) {
   GameObject* holder = Node(group, {.name = name + "Holder",
                                     .anchor = {0.f, 0.f},
                                     .position = {x, 0},
@@ -88,8 +88,7 @@ HandButtons BuildHandButtons(GameObject* hud, game::SelectableUI& panel) {
                                        .pivot = {0.f, 0.f}});
   const float half = (kWidth - kGap) * 0.5f;
   const Slot left = Row(turns, "LeftButton", "Turn L", pal::NavyLight(), half, 0.f, 48.f);
-  const Slot right =
-      Row(turns, "RightButton", "Turn R", pal::NavyLight(), half, half + kGap, 48.f);
+  const Slot right = Row(turns, "RightButton", "Turn R", pal::NavyLight(), half, half + kGap, 48.f);
   const Slot place = Row(moveGroup, "PlaceButton", "Place", pal::Teal());
   const Slot cancel = Row(moveGroup, "CancelButton", "Cancel", pal::Coral());
   for (GameObject* g : {turns, place.holder, cancel.holder}) item(g);
@@ -113,17 +112,16 @@ HandButtons BuildHandButtons(GameObject* hud, game::SelectableUI& panel) {
   return out;
 }
 
-void KeepHandButtonsClear(eng::ui::SideStack& stack, GameObject* hud,
-                          GameObject* removerSlot, GameObject* removerShown) {
+void KeepHandButtonsClear(eng::ui::SideStack& stack, GameObject* hud, GameObject* removerSlot,
+                          GameObject* removerShown) {
   // The remover leads the column: it stands at the top right whether a box is held or not.
   if (removerSlot)
     stack.items.insert(stack.items.begin(),
                        {removerSlot->GetComponent<eng::ui::RectTransform>(), removerShown});
   stack.avoid.clear();
-  for (const char* name :
-       {"TopBar/Money", "TopBar/Energy", "TopBar/LevelBadge", "PauseButton", "SettingsButton",
-        "SelectablePanel/DescriptionLine", "DeliveryNotice", "NextDeliveryPanel",
-        "Sticks/MoveStick", "Sticks/TurnStick"})
+  for (const char* name : {"TopBar/Money", "TopBar/Energy", "TopBar/LevelBadge", "PauseButton",
+                           "SettingsButton", "SelectablePanel/DescriptionLine", "DeliveryNotice",
+                           "NextDeliveryPanel", "Sticks/MoveStick", "Sticks/TurnStick"})
     if (GameObject* g = hud->Find(name))
       if (auto* rt = g->GetComponent<eng::ui::RectTransform>()) stack.avoid.push_back(rt);
 }

@@ -95,9 +95,9 @@ struct Shop {
   std::string Text() const {
     std::ostringstream s;
     s << "energy " << energy << ", price " << price << ", money " << money << ", boxes " << boxes
-      << " (" << inBoxes << " in them, " << onShelf << " on the shelf), rack boxes "
-      << rackBoxes << ", racks " << racks << ", charges " << charges
-      << ", switches " << switches[0] << switches[1] << switches[2] << switches[3];
+      << " (" << inBoxes << " in them, " << onShelf << " on the shelf), rack boxes " << rackBoxes
+      << ", racks " << racks << ", charges " << charges << ", switches " << switches[0]
+      << switches[1] << switches[2] << switches[3];
     return s.str();
   }
 };
@@ -510,9 +510,9 @@ int Soak(const Options& options) {
       // emptied box.
       // (While there is an empty box, half the changes are its removal, until it is gone.)
       const int pick = acknowledged->emptyBoxes > 0 && uniform(0, 1) ? 7 : uniform(0, 9);
-      const int kind = pick < 2   ? 0
-                       : pick < 4 ? 3
-                       : pick < 6 ? 4
+      const int kind = pick < 2    ? 0
+                       : pick < 4  ? 3
+                       : pick < 6  ? 4
                        : pick == 6 ? 5
                        : pick == 7 ? 6
                                    : uniform(1, 2);

@@ -310,9 +310,10 @@ TEST_P(ScreenSizes, BoxAndFurnitureButtonsKeepClear) {
     game->Step(0.1);
     const std::vector<Element> hud = Check("HUD");
     const std::string shown = box ? "ThrowButton" : "CancelButton";
-    EXPECT_TRUE(std::any_of(hud.begin(), hud.end(), [&](const Element& e) {
-      return e.path.find(shown) != std::string::npos;
-    })) << shown << " is not shown";
+    EXPECT_TRUE(
+        std::any_of(hud.begin(), hud.end(),
+                    [&](const Element& e) { return e.path.find(shown) != std::string::npos; }))
+        << shown << " is not shown";
     if (box) {
       EXPECT_TRUE(std::any_of(hud.begin(), hud.end(), [](const Element& e) {
         return e.path.find("BoxRemover/remover") != std::string::npos;
