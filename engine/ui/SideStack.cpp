@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "engine/ui/UiSystem.h"
 
@@ -81,6 +82,14 @@ void SideStack::Apply() {
       const Rect r = a->ScreenRect();
       if (r.w > 0.f && r.h > 0.f) blocked.push_back(Grown(r, space));
     }
+
+  // Laid out again only when something it depends on changed: most frames it costs the walk
+  // to the rects it avoids.
+  std::vector<float> inputs{screen.x, screen.y, scale};
+  for (const Item& i : items) inputs.push_back(Shown(i) ? 1.f : 0.f);
+  for (const Rect& r : blocked) inputs.insert(inputs.end(), {r.x, r.y, r.w, r.h});
+  if (inputs == inputs_) return;
+  inputs_ = std::move(inputs);
 
   // The smallest factor a finger and the eye allow, for every item shown.
   float smallest = 0.f;

@@ -44,7 +44,10 @@ class SideStack : public ComponentT<SideStack> {
 
   void OnEnable() override { Apply(); }
   void LateUpdate() override { Apply(); }
-  void OnCloned() override { base_.clear(); }
+  void OnCloned() override {
+    base_.clear();
+    inputs_.clear();
+  }
 
  private:
   struct Base {
@@ -59,6 +62,7 @@ class SideStack : public ComponentT<SideStack> {
   void Scale(float s);
 
   std::vector<Base> base_;
+  std::vector<float> inputs_;  // what the last layout was made for
   float shrink_ = 1.f;
   bool fits_ = true;
 };
