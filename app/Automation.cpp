@@ -11,6 +11,7 @@
 #include "game/core/UIManager.h"
 #include "game/data/Data.h"
 #include "game/data/JsonRecord.h"
+#include "game/progress/LevelController.h"
 
 namespace app {
 
@@ -134,9 +135,13 @@ bool Automation::State(const Json&, Json& r, std::string&) {
   r["timeScale"] = Num(w.time.timeScale);
   r["money"] = Num(game::Data(game::DataNames::money).valueF());
   r["energy"] = Num(game::Data(game::DataNames::energy).valueF());
+  // The stored level and experience, read as the level controller reads them where it exists;
+  // asking never stores a first level.
+  const game::LevelController* levels =
+      game::UIManager::HasInstance() ? game::UIManager::Instance()->levelController : nullptr;
   game::Data level(game::DataNames::levelIndex);
-  r["level"] = level.hasKey() ? level.value() : 1;
-  r["experience"] = game::Data(game::DataNames::expIndex).value();
+  r["level"] = levels ? levels->getLevel() : level.hasKey() ? level.value() : 1;
+  r["experience"] = levels ? levels->getExp() : game::Data(game::DataNames::expIndex).value();
   // The services exist only in the game scene; asking must not create them elsewhere.
   const bool inGame = game::GameManager::HasInstance();
   r["doing"] = inGame ? game::GameManager::Instance()->info.doing : std::string("none");
