@@ -72,6 +72,9 @@ class Automation {
   bool Aim(const Json& command, Json& reply, std::string& error);
   bool Tap(const Json& command, Json& reply, std::string& error);
 
+  // The shop's name as its sign shows it; null in a scene without the sign.
+  static Json ShopNameJson(eng::World& world);
+
   void RegisterAds();  // rewarded ads and the bank
   bool Ad(const Json& command, Json& reply, std::string& error);
   bool Bank(const Json& command, Json& reply, std::string& error);

@@ -15,6 +15,7 @@
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/HandButtons.h"
+#include "content/ui/NamePanel.h"
 #include "content/ui/OrderingScreen.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
@@ -29,6 +30,8 @@
 #include "game/core/GameActions.h"
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
+#include "game/identity/StoreName.h"
+#include "game/identity/StoreNamePanel.h"
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
 #include "game/player/Player.h"
@@ -44,6 +47,7 @@
 #include "game/stock/NextDelivery.h"
 #include "game/stock/Order.h"
 #include "game/stock/SelectableObject.h"
+#include "game/ui/AimPoint.h"
 #include "game/ui/SceneControl.h"
 
 namespace content {
@@ -285,6 +289,19 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     garbage->myParticle = bin->Find("GarbageTrigger/GarbagePuff");
     if (eng::GameObject* mouth = bin->Find("GarbageTrigger"))
       mouth->AddComponent<game::GarbageMouth>()->garbage = garbage;
+  }
+
+  // --- Shop name ---
+  // The board over the shop front shows the stored name; tapped, it opens the name panel,
+  // which covers the aim point while it is open.
+  {
+    game::StoreNamePanel* namePanel = BuildStoreNamePanel(hud);
+    if (auto* aim = hud->GetComponent<game::AimPoint>())
+      aim->coveringPanels.emplace_back(namePanel->gameObject());
+    if (eng::GameObject* sign = world.Find("StoreNameSign", true)) {
+      sign->AddComponent<game::TryOutLine>();
+      sign->AddComponent<game::StoreName>();
+    }
   }
 }
 
