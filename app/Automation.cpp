@@ -36,7 +36,7 @@ std::string Automation::Handle(std::string_view line) {
     Json r = Json::object();
     r["ok"] = false;
     r["error"] = why;
-    return r.dump();
+    return r.dump(-1, ' ', false, Json::error_handler_t::replace);
   };
   const Json command = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
   if (command.is_discarded()) return fail("malformed JSON");
@@ -49,7 +49,9 @@ std::string Automation::Handle(std::string_view line) {
   reply["ok"] = true;
   std::string error;
   if (!h->second(command, reply, error)) return fail(error);
-  return reply.dump();
+  // A stored text need not be UTF-8 (a damaged store): its bad bytes are written as U+FFFD,
+  // rather than the reply failing.
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool Automation::Number(const Json& c, const char* name, double min, double max, double& out,

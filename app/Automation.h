@@ -84,6 +84,8 @@ class Automation {
   // What a step can wait for ("customerInLine", ...): false for an unknown name.
   bool StepCondition(const std::string& name, bool& holds);
   static std::string StepConditionNames();
+  // The shop's name as its sign shows it; null in a scene without the sign.
+  static Json ShopNameJson(eng::World& world);
 
   void RegisterAds();  // rewarded ads and the bank
   bool Ad(const Json& command, Json& reply, std::string& error);

@@ -8,8 +8,8 @@
 #include "content/audio/AudioSetup.h"
 #include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
-#include "content/customers/CustomerScene.h"
 #include "content/checkout/CheckoutParts.h"
+#include "content/customers/CustomerScene.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
@@ -22,6 +22,7 @@
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/HandButtons.h"
+#include "content/ui/NamePanel.h"
 #include "content/ui/OrderingScreen.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
@@ -49,6 +50,8 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/customers/AI_Controller.h"
+#include "game/identity/StoreName.h"
+#include "game/identity/StoreNamePanel.h"
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
 #include "game/player/Player.h"
@@ -453,6 +456,19 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       if (auto* shoe = t->GetComponent<game::Shoe>(); shoe && shoe->onCaseObject.empty())
         shoe->onCaseObject.emplace_back(shoeBox);
     game::AI_Controller::Instance()->my_Case = theCase;
+  }
+
+  // --- Shop name ---
+  // The board over the shop front shows the stored name; tapped, it opens the name panel,
+  // which covers the aim point while it is open.
+  {
+    game::StoreNamePanel* namePanel = BuildStoreNamePanel(hud);
+    if (auto* aim = hud->GetComponent<game::AimPoint>())
+      aim->coveringPanels.emplace_back(namePanel->gameObject());
+    if (eng::GameObject* sign = world.Find("StoreNameSign", true)) {
+      sign->AddComponent<game::TryOutLine>();
+      sign->AddComponent<game::StoreName>();
+    }
   }
 }
 

@@ -20,6 +20,7 @@
 #include "game/core/GameActions.h"
 #include "game/core/UIManager.h"
 #include "game/data/Data.h"
+#include "game/identity/StoreNamePanel.h"
 #include "game/player/JoystickController.h"
 #include "game/progress/LevelController.h"
 #include "game/shelves/EnterPrices.h"
@@ -376,6 +377,23 @@ TEST_P(ScreenSizes, CheckoutStationAndPaymentPanelsFit) {
     t->GetComponent<eng::ui::Text>()->text = "9999999.99";
   game->Step(0.1);
   Check("KeypadPanel");
+}
+
+TEST_P(ScreenSizes, StoreNamePanelFitsTheWidestName) {
+  ASSERT_NE(ui->storeNamePanel, nullptr);
+  ui->storeNamePanel->Open();
+  ui->storeNamePanel->input->SetText("WWWWWWWWWWWWWWWWWWWW");  // twenty of the widest letters
+  game->Step(0.1);
+  Check("StoreNamePanel");
+  // The field draws its own text (not a Text element): it fits inside the field's padding.
+  const eng::ui::TextInput& in = *ui->storeNamePanel->input;
+  const auto* canvas = in.gameObject()->GetComponentInParent<eng::ui::Canvas>();
+  const Rect field = in.gameObject()->GetComponent<eng::ui::RectTransform>()->ScreenRect();
+  const float px = in.fontSize * canvas->scaleFactor;
+  const float pad = std::max(16.f * canvas->scaleFactor, field.h * 0.22f);  // as drawn
+  EXPECT_LE(fonts.Layout(in.text, px, false).width, field.w - 2.f * pad)
+      << "the name is wider than its field of " << field.w << " px";
+  EXPECT_GE(px, kMinTextPx);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kSizes),
