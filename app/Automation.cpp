@@ -23,6 +23,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterPointing();
   RegisterAds();
   RegisterStock();
+  RegisterDay();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {

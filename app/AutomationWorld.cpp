@@ -198,6 +198,7 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   r["cart"] = CartJson(world);
   r["remover"] = RemoverJson(world);
   r["description"] = DescriptionJson();
+  r["clock"] = ClockJson(world);
   // What the player holds: a box (its object's name) or a rack being moved.
   const game::Player* player = game::Player::Instance();
   Json hands = Json::object();

@@ -90,6 +90,26 @@ Vec4 Star(Vec2 p) {
   return InPolygon(p, star.data(), 10) ? Rgb(0xF6C445) : kClear;
 }
 
+// A clock face at nine o'clock sharp, for the HUD's clock.
+Vec4 ClockFace(Vec2 p) {
+  const Vec2 d = p - Vec2(0.5f);
+  const float r = glm::length(d);
+  if (r > 0.47f) return kClear;
+  if (r > 0.40f) return Rgb(0xF6C445);  // rim
+  const bool hourHand = d.x < 0.02f && d.x > -0.24f && std::abs(d.y) < 0.035f;
+  const bool minuteHand = d.y < 0.02f && d.y > -0.32f && std::abs(d.x) < 0.03f;
+  if (hourHand || minuteHand || r < 0.05f) return Rgb(0x1F2D3D);
+  return Rgb(0xFFF4E2);
+}
+
+// A crescent moon, for the end-day button.
+Vec4 Moon(Vec2 p) {
+  const float outer = glm::length(p - Vec2(0.5f));
+  const float bite = glm::length(p - Vec2(0.66f, 0.38f));
+  if (outer > 0.42f || bite < 0.34f) return kClear;
+  return Rgb(0xFFE08A);
+}
+
 Vec4 PauseBars(Vec2 p) {
   const bool bar =
       p.y > 0.22f && p.y < 0.78f && ((p.x > 0.24f && p.x < 0.42f) || (p.x > 0.58f && p.x < 0.76f));
@@ -195,6 +215,8 @@ void RegisterSprites(eng::Registry& registry) {
   add("chevronLeft", ChevronLeft);
   add("chevronRight", ChevronRight);
   add("bin", Bin);
+  add("clock", ClockFace);
+  add("moon", Moon);
 }
 
 }  // namespace content

@@ -5,6 +5,7 @@
 #include "content/audio/AudioSetup.h"
 #include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
+#include "content/day/DayCycle.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
@@ -286,6 +287,11 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     if (eng::GameObject* mouth = bin->Find("GarbageTrigger"))
       mouth->AddComponent<game::GarbageMouth>()->garbage = garbage;
   }
+
+  // --- Day and night ---
+  // The clock over the walking stick; night brings the lamps, the lit windows and the end-day
+  // button (content/day/DayCycle.cpp).
+  BuildDayCycle(world, hud, shop);
 }
 
 }  // namespace content

@@ -18,6 +18,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/catalogue/Product.h"
 #include "game/core/UIManager.h"
+#include "game/day/Day.h"
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SceneControl.h"
 #include "game/ui/SelectableUI.h"
@@ -258,8 +259,22 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
 
 TEST_P(ScreenSizes, GameViewLeavesTheAimPointAndTheShelfBelowItFree) {
   ui->selectableUI->OpenDescription("Tap to change the price");
+  // At night, with the widest weekday: the end-day button is shown beside everything else.
+  game::Day* day = game->world().FindObjectOfType<game::Day>();
+  ASSERT_NE(day, nullptr);
+  day->day = 2;
+  day->dayIndex = 2;
+  ASSERT_TRUE(day->SetClock(23, 59.f));
   game->Step(0.1);
   const std::vector<Element> hud = Check("HUD");
+  for (const char* name : {"DayNameText", "DayTimeText", "EndDayButton"})
+    EXPECT_TRUE(std::any_of(hud.begin(), hud.end(),
+                            [&](const Element& e) {
+                              return e.path.size() >= std::string(name).size() &&
+                                     e.path.compare(e.path.size() - std::string(name).size(),
+                                                    std::string::npos, name) == 0;
+                            }))
+        << name << " is not shown";
   // The aim point: a square of 48 pixels at the centre; below it, where the shelf's ticket
   // sits when the player aims at the shelf, a fifth of the screen down and a fifth across.
   const Vec2 s = screen();
