@@ -90,18 +90,6 @@ Vec4 Star(Vec2 p) {
   return InPolygon(p, star.data(), 10) ? Rgb(0xF6C445) : kClear;
 }
 
-// A clock face at nine o'clock sharp, for the HUD's clock.
-Vec4 ClockFace(Vec2 p) {
-  const Vec2 d = p - Vec2(0.5f);
-  const float r = glm::length(d);
-  if (r > 0.47f) return kClear;
-  if (r > 0.40f) return Rgb(0xF6C445);  // rim
-  const bool hourHand = d.x < 0.02f && d.x > -0.24f && std::abs(d.y) < 0.035f;
-  const bool minuteHand = d.y < 0.02f && d.y > -0.32f && std::abs(d.x) < 0.03f;
-  if (hourHand || minuteHand || r < 0.05f) return Rgb(0x1F2D3D);
-  return Rgb(0xFFF4E2);
-}
-
 // A crescent moon, for the end-day button.
 Vec4 Moon(Vec2 p) {
   const float outer = glm::length(p - Vec2(0.5f));
@@ -215,7 +203,6 @@ void RegisterSprites(eng::Registry& registry) {
   add("chevronLeft", ChevronLeft);
   add("chevronRight", ChevronRight);
   add("bin", Bin);
-  add("clock", ClockFace);
   add("moon", Moon);
 }
 

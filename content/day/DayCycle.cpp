@@ -115,7 +115,7 @@ void LampPools(eng::World& world, eng::GameObject* parent) {
 
 DayCycleParts BuildDayCycle(eng::World& world, eng::GameObject* hud, const ShopLayout& shop) {
   DayCycleParts out;
-  // The clock: weekday over the time beside a clock face, a pill like the wallets', in the
+  // The clock: the weekday over the time, a pill like the wallets', in the
   // left column above the walking stick: the top bar has no room left on a narrow screen, and
   // a second row there would push the hint line onto the aim point.
   auto* back = Panel(hud, {.name = "DayClock",
