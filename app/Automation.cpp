@@ -25,6 +25,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterAds();
   RegisterStock();
   RegisterCustomers();
+  RegisterDay();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {

@@ -93,6 +93,10 @@ class Automation {
   // Whether an ad covers the screen and its countdown, for "state" and "ad".
   Json AdState();
 
+  void RegisterDay();  // the clock: setting it for tests, and what it shows
+  bool Clock(const Json& command, Json& reply, std::string& error);
+  static Json ClockJson(eng::World& world);  // null in a scene without a clock
+
   GameApp& app_;
   std::map<std::string, Handler> handlers_;
 };

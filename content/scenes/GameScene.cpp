@@ -10,6 +10,7 @@
 #include "content/catalogue/CatalogueAssets.h"
 #include "content/checkout/CheckoutParts.h"
 #include "content/customers/CustomerScene.h"
+#include "content/day/DayCycle.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
@@ -470,6 +471,10 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
       sign->AddComponent<game::StoreName>();
     }
   }
+  // --- Day and night ---
+  // The clock over the walking stick; night brings the lamps, the lit windows and the end-day
+  // button (content/day/DayCycle.cpp).
+  BuildDayCycle(world, hud, shop);
 }
 
 }  // namespace content

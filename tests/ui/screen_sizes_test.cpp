@@ -20,6 +20,7 @@
 #include "game/core/GameActions.h"
 #include "game/core/UIManager.h"
 #include "game/data/Data.h"
+#include "game/day/Day.h"
 #include "game/identity/StoreNamePanel.h"
 #include "game/player/JoystickController.h"
 #include "game/progress/LevelController.h"
@@ -284,8 +285,23 @@ void ExpectAimPointFree(const std::vector<Element>& hud, Vec2 s) {
 
 TEST_P(ScreenSizes, GameViewLeavesTheAimPointAndTheShelfBelowItFree) {
   ui->selectableUI->OpenDescription("Tap to change the price");
+  // At night, with the widest weekday: the end-day button is shown beside everything else.
+  game::Day* day = game->world().FindObjectOfType<game::Day>();
+  ASSERT_NE(day, nullptr);
+  day->day = 2;
+  day->dayIndex = 2;
+  ASSERT_TRUE(day->SetClock(23, 59.f));
   game->Step(0.1);
-  ExpectAimPointFree(Check("HUD"), screen());
+  const std::vector<Element> hud = Check("HUD");
+  for (const char* name : {"DayNameText", "DayTimeText", "EndDayButton"})
+    EXPECT_TRUE(std::any_of(hud.begin(), hud.end(),
+                            [&](const Element& e) {
+                              return e.path.size() >= std::string(name).size() &&
+                                     e.path.compare(e.path.size() - std::string(name).size(),
+                                                    std::string::npos, name) == 0;
+                            }))
+        << name << " is not shown";
+  ExpectAimPointFree(hud, screen());
 }
 
 // A box in the hands (at the level where the remover shows beside its buttons), and a rack
