@@ -11,6 +11,7 @@
 #include "game/core/UIManager.h"
 #include "game/data/Data.h"
 #include "game/data/JsonRecord.h"
+#include "game/progress/LevelController.h"
 
 namespace app {
 
@@ -24,6 +25,7 @@ Automation::Automation(GameApp& app) : app_(app) {
   RegisterAds();
   RegisterStock();
   RegisterCustomers();
+  RegisterDay();
 }
 
 void Automation::Register(const std::string& name, Handler handler) {
@@ -35,7 +37,7 @@ std::string Automation::Handle(std::string_view line) {
     Json r = Json::object();
     r["ok"] = false;
     r["error"] = why;
-    return r.dump();
+    return r.dump(-1, ' ', false, Json::error_handler_t::replace);
   };
   const Json command = Json::parse(line.begin(), line.end(), nullptr, /*allow_exceptions=*/false);
   if (command.is_discarded()) return fail("malformed JSON");
@@ -48,7 +50,9 @@ std::string Automation::Handle(std::string_view line) {
   reply["ok"] = true;
   std::string error;
   if (!h->second(command, reply, error)) return fail(error);
-  return reply.dump();
+  // A stored text need not be UTF-8 (a damaged store): its bad bytes are written as U+FFFD,
+  // rather than the reply failing.
+  return reply.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
 bool Automation::Number(const Json& c, const char* name, double min, double max, double& out,
@@ -134,9 +138,13 @@ bool Automation::State(const Json&, Json& r, std::string&) {
   r["timeScale"] = Num(w.time.timeScale);
   r["money"] = Num(game::Data(game::DataNames::money).valueF());
   r["energy"] = Num(game::Data(game::DataNames::energy).valueF());
+  // The stored level and experience, read as the level controller reads them where it exists;
+  // asking never stores a first level.
+  const game::LevelController* levels =
+      game::UIManager::HasInstance() ? game::UIManager::Instance()->levelController : nullptr;
   game::Data level(game::DataNames::levelIndex);
-  r["level"] = level.hasKey() ? level.value() : 1;
-  r["experience"] = game::Data(game::DataNames::expIndex).value();
+  r["level"] = levels ? levels->getLevel() : level.hasKey() ? level.value() : 1;
+  r["experience"] = levels ? levels->getExp() : game::Data(game::DataNames::expIndex).value();
   // The services exist only in the game scene; asking must not create them elsewhere.
   const bool inGame = game::GameManager::HasInstance();
   r["doing"] = inGame ? game::GameManager::Instance()->info.doing : std::string("none");

@@ -84,12 +84,18 @@ class Automation {
   // What a step can wait for ("customerInLine", ...): false for an unknown name.
   bool StepCondition(const std::string& name, bool& holds);
   static std::string StepConditionNames();
+  // The shop's name as its sign shows it; null in a scene without the sign.
+  static Json ShopNameJson(eng::World& world);
 
   void RegisterAds();  // rewarded ads and the bank
   bool Ad(const Json& command, Json& reply, std::string& error);
   bool Bank(const Json& command, Json& reply, std::string& error);
   // Whether an ad covers the screen and its countdown, for "state" and "ad".
   Json AdState();
+
+  void RegisterDay();  // the clock: setting it for tests, and what it shows
+  bool Clock(const Json& command, Json& reply, std::string& error);
+  static Json ClockJson(eng::World& world);  // null in a scene without a clock
 
   GameApp& app_;
   std::map<std::string, Handler> handlers_;

@@ -202,6 +202,8 @@ bool Automation::World(const Json& c, Json& r, std::string& e) {
   CustomersJson(world, r);
   r["counter"] = CounterJson(world);
   r["monitor"] = MonitorJson(world);
+  r["shopName"] = ShopNameJson(world);
+  r["clock"] = ClockJson(world);
   // What the player holds: a box (its object's name) or a rack being moved.
   const game::Player* player = game::Player::Instance();
   Json hands = Json::object();

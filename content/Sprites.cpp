@@ -90,6 +90,14 @@ Vec4 Star(Vec2 p) {
   return InPolygon(p, star.data(), 10) ? Rgb(0xF6C445) : kClear;
 }
 
+// A crescent moon, for the end-day button.
+Vec4 Moon(Vec2 p) {
+  const float outer = glm::length(p - Vec2(0.5f));
+  const float bite = glm::length(p - Vec2(0.66f, 0.38f));
+  if (outer > 0.42f || bite < 0.34f) return kClear;
+  return Rgb(0xFFE08A);
+}
+
 Vec4 PauseBars(Vec2 p) {
   const bool bar =
       p.y > 0.22f && p.y < 0.78f && ((p.x > 0.24f && p.x < 0.42f) || (p.x > 0.58f && p.x < 0.76f));
@@ -195,6 +203,7 @@ void RegisterSprites(eng::Registry& registry) {
   add("chevronLeft", ChevronLeft);
   add("chevronRight", ChevronRight);
   add("bin", Bin);
+  add("moon", Moon);
 }
 
 }  // namespace content

@@ -8,8 +8,9 @@
 #include "content/audio/AudioSetup.h"
 #include "content/audio/GameSounds.h"
 #include "content/catalogue/CatalogueAssets.h"
-#include "content/customers/CustomerScene.h"
 #include "content/checkout/CheckoutParts.h"
+#include "content/customers/CustomerScene.h"
+#include "content/day/DayCycle.h"
 #include "content/player/PlayerBuilder.h"
 #include "content/scenes/SceneConfig.h"
 #include "content/shelves/RackTemplates.h"
@@ -22,6 +23,7 @@
 #include "content/ui/DeliveryPanels.h"
 #include "content/ui/GameHud.h"
 #include "content/ui/HandButtons.h"
+#include "content/ui/NamePanel.h"
 #include "content/ui/OrderingScreen.h"
 #include "content/ui/PricePanel.h"
 #include "content/ui/UiKit.h"
@@ -49,12 +51,15 @@
 #include "game/core/GameManager.h"
 #include "game/core/UIManager.h"
 #include "game/customers/AI_Controller.h"
+#include "game/identity/StoreName.h"
+#include "game/identity/StoreNamePanel.h"
 #include "game/input/TouchManager.h"
 #include "game/player/Movement.h"
 #include "game/player/Player.h"
 #include "game/pointing/FrontObjectDetector.h"
 #include "game/pointing/SelectDetector.h"
 #include "game/pointing/TryOutLine.h"
+#include "game/progress/LevelController.h"
 #include "game/shelves/DataController.h"
 #include "game/stock/Bank.h"
 #include "game/stock/CarryDetector.h"
@@ -186,25 +191,60 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
                   .pivot = {0.f, 0.f},
                   .color = pal::HudBack(),
                   .radius = kTouchSize / 2});
-  Icon(levelBack->gameObject(), {.name = "LevelIcon",
-                                 .anchor = {0.f, 0.5f},
-                                 .position = {75, 0},
-                                 .size = {90, 90},
-                                 .sprite = "star"});
-  GameObject* levelRow = Node(levelBack->gameObject(), {.name = "LevelRow",
-                                                        .anchor = {0.f, 0.5f},
-                                                        .position = {140, 0},
-                                                        .size = {kBadgeWidth - 170, 110},
-                                                        .pivot = {0.f, 0.5f}});
+  // The level badge: the star, "Level" and the number on one line, the experience bar under
+  // them.
+  GameObject* badge = levelBack->gameObject();
+  Icon(badge, {.name = "LevelIcon",
+               .anchor = {0.f, 0.5f},
+               .position = {75, 0},
+               .size = {90, 90},
+               .sprite = "star"});
+  Label(Node(badge, {.name = "LevelLabelRow",
+                     .anchor = {0.f, 0.f},
+                     .position = {140, 22},
+                     .size = {160, 64},
+                     .pivot = {0.f, 0.f}}),
+        {.name = "LevelLabel",
+         .text = "Level",
+         .fontSize = 48,
+         .color = pal::Cream(),
+         .align = eng::ui::TextAlign::Left});
+  GameObject* levelRow = Node(badge, {.name = "LevelRow",
+                                      .anchor = {0.f, 0.f},
+                                      .position = {300, 14},
+                                      .size = {kBadgeWidth - 300 - 40, 76},
+                                      .pivot = {0.f, 0.f}});
   auto* levelText = Label(levelRow, {.name = "LevelText",
-                                     .text = "Level",
-                                     .fontSize = 60,
+                                     .text = "1",
+                                     .fontSize = 64,
                                      .color = pal::Cream(),
                                      .bold = true,
                                      .align = eng::ui::TextAlign::Left});
+  constexpr eng::Vec2 kBarSize{kBadgeWidth - 140 - 45, 26};
+  auto* track = Panel(badge, {.name = "LevelBar",
+                              .anchor = {0.f, 1.f},
+                              .position = {140, -30},
+                              .size = kBarSize,
+                              .pivot = {0.f, 1.f},
+                              .color = eng::ui::Color::Hex(0x0B1219, 0.55f),
+                              .radius = kBarSize.y / 2});
+  track->raycastTarget = false;
+  auto* fill = Panel(
+      track->gameObject(),
+      {.name = "LevelBarFill", .size = kBarSize, .color = pal::Gold(), .radius = kBarSize.y / 2});
+  fill->raycastTarget = false;
+  fill->filled = true;
+  fill->fillMethod = eng::ui::FillMethod::Horizontal;
+  fill->fillAmount = 0.f;
+  // The level and the experience it shows live in the store; the controller registers itself
+  // with the UI manager as it wakes.
+  auto* levels = badge->AddComponent<game::LevelController>();
+  levels->min = 0.f;
+  levels->slider = fill;
+  levels->levelTxt = levelText;
+  // The scene's fixed label ("FakeLevelId") has no text of its own on this HUD: beside the real
+  // level it would only contradict it.
   auto* sceneControl = hud->AddComponent<game::SceneControl>();
-  sceneControl->levelText = {levelText};
-
   uiManager->sceneControl = sceneControl;
   const HudParts controls = BuildGameControls(world, hud);
   auto* row = top->AddComponent<eng::ui::WrapRow>();
@@ -218,6 +258,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   world.CreateObject("SelectDetector")->AddComponent<game::SelectDetector>();
   AddCrowdPresence(world, *playerBody);
 
+  HandButtons hands;
   // --- Hands: what the player holds, the box and furniture buttons, the hold on a rack. ---
   {
     auto* player = playerBody->AddComponent<game::Player>();
@@ -235,10 +276,10 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     carrySpot->SetLocalPosition({0.f, 0.f, -kCarryAhead});
     player->carryParent = carrySpot;
 
-    eng::ui::Image* ring = BuildHandButtons(hud, *controls.selectable);
+    hands = BuildHandButtons(hud, *controls.selectable);
     auto* detector = world.CreateObject("CarryDetector")->AddComponent<game::CarryDetector>();
     detector->layer = game::FrontObjectDetector::DefaultLayerMask(world);
-    detector->fillImage = ring;
+    detector->fillImage = hands.ring;
   }
   auto& m = uiManager->moneyController;
   m.dataNames = game::DataNames::money;
@@ -294,6 +335,8 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
   // above) and the remover's refill offer sit on canvases of their own.
   const OrderingScreen ordering = BuildOrderingScreen(world, bank, hud);
   const BoxRemoverParts remover = BuildBoxRemover(hud);
+  if (GameObject* slot = hud->Find("BoxRemoverSlot"))
+    KeepHandButtonsClear(*hands.stack, hud, slot, slot->Find("BoxRemover"));
   // The house ad lives on its own canvas for the whole run; while it shows there is nothing to
   // aim at either.
   auto* houseAd = world.FindObjectOfType<game::HouseAd>(true);
@@ -415,6 +458,23 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
         shoe->onCaseObject.emplace_back(shoeBox);
     game::AI_Controller::Instance()->my_Case = theCase;
   }
+
+  // --- Shop name ---
+  // The board over the shop front shows the stored name; tapped, it opens the name panel,
+  // which covers the aim point while it is open.
+  {
+    game::StoreNamePanel* namePanel = BuildStoreNamePanel(hud);
+    if (auto* aim = hud->GetComponent<game::AimPoint>())
+      aim->coveringPanels.emplace_back(namePanel->gameObject());
+    if (eng::GameObject* sign = world.Find("StoreNameSign", true)) {
+      sign->AddComponent<game::TryOutLine>();
+      sign->AddComponent<game::StoreName>();
+    }
+  }
+  // --- Day and night ---
+  // The clock over the walking stick; night brings the lamps, the lit windows and the end-day
+  // button (content/day/DayCycle.cpp).
+  BuildDayCycle(world, hud, shop);
 }
 
 }  // namespace content

@@ -87,12 +87,13 @@ ShopLayout BuildShop(eng::World& world) {
   BuildRackZones(world, root);
   BuildStreet(world, root);
   BuildWaypoints(world, root);
-  // The building, the street and the furniture that never moves, drawn as a few meshes.
+  // The building, the street and the furniture that never moves, drawn as a few meshes. The
+  // name board keeps its own mesh: it is outlined while the player looks at it.
   static constexpr const char* kStatic[] = {
-      "Floor",          "Walls",        "Roof",     "Ceiling",   "Awning",       "AwningFrame",
-      "CounterBody",    "CounterTrim",  "DeskTop",  "DeskFrame", "BinBody",      "PlantMesh",
-      "StoreNameBoard", "DeliveryMark", "Pavement", "Road",      "StreetDetail", "StreetLampGlobes",
-      "Neighbourhood"};
+      "Floor",        "Walls",       "Roof",    "Ceiling",      "Awning",           "AwningFrame",
+      "CounterBody",  "CounterTrim", "DeskTop", "DeskFrame",    "BinBody",          "PlantMesh",
+      "DeliveryMark", "Pavement",    "Road",    "StreetDetail", "StreetLampGlobes", "Neighbourhood",
+  };
   const eng::GameObject* walls = root->Find("Walls");
   MergeStaticParts(world, root, kStatic,
                    walls->GetComponent<eng::Enclosure>()->outer.Transformed(walls->localToWorld()));

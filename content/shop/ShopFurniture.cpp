@@ -191,6 +191,7 @@ void Signs(eng::World& world, eng::GameObject* root) {
   text->text = "VELMORA";
   text->fontSize = 0.62f;
   text->color = c::kGold;
+  text->maxWidth = 4.1f;  // a long name shrinks to stay inside the gold frame
   name->AddComponent<eng::BoxCollider>(Vec3(4.6f, 0.9f, 0.12f))->SetCenter({0.f, 0.f, 0.04f});
   Batch board;
   board.Add(mk::BevelBox({4.6f, 0.9f, 0.08f}, 0.03f), TRS({0.f, 0.f, 0.06f}), c::kNavy);

@@ -237,6 +237,9 @@ std::unique_ptr<GameObject> BuildBox(const BoxDef& d, eng::AudioClip* openSound,
   collider->SetCenter({0.f, s.y * 0.5f, 0.f});
   auto* rb = g->AddComponent<eng::Rigidbody>();
   rb->SetMass(furniture ? 8.f : 2.f);
+  // Its weight at its middle, not at the bottom face the object stands on: a thrown box turns
+  // about its middle.
+  rb->SetCenterOfMass({0.f, s.y * 0.5f, 0.f});
   // Cardboard on cardboard comes to rest instead of creeping: a box piled on others settles and
   // sleeps, so its saved position stops changing.
   rb->SetDrag(1.f);

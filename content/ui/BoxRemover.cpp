@@ -19,36 +19,40 @@ BoxRemoverParts BuildBoxRemover(GameObject* hud) {
   BoxRemoverParts out;
   eng::World& world = *hud->world();
 
-  // On the right edge, halfway up: clear of the top bar and of the turning stick.
+  // At the head of the hand buttons' column on the right (placed with them, see HandButtons).
   // The remover's rules live on a slot that is always active, so that it hears the level-up
   // that shows the button held inside it.
   GameObject* slot = Node(hud, {.name = "BoxRemoverSlot",
-                                .anchor = {1.f, 0.5f},
-                                .position = {-50, 0},
-                                .size = {190, 190},
-                                .pivot = {1.f, 0.5f}});
+                                .anchor = {1.f, 0.f},
+                                .position = {-50, 400},
+                                .size = {240, 240},
+                                .pivot = {1.f, 0.f}});
   GameObject* holder = Fill(slot, "BoxRemover");
-  auto* back = Panel(
-      holder,
-      {.name = "remover", .size = {190, 190}, .color = Color::Hex(0x1F2D3D, 0.82f), .radius = 95});
+  // The round button at the slot's bottom left, its badges in the room above and right of it.
+  auto* back = Panel(holder, {.name = "remover",
+                              .anchor = {0.f, 1.f},
+                              .size = {190, 190},
+                              .pivot = {0.f, 1.f},
+                              .color = Color::Hex(0x1F2D3D, 0.82f),
+                              .radius = 95});
   GameObject* b = back->gameObject();
-  Icon(b, {.name = "removerIcon", .size = {110, 110}, .sprite = "bin"});
+  Icon(b, {.name = "removerIcon", .size = {90, 90}, .sprite = "bin"});
   auto* button = b->AddComponent<eng::ui::Button>();
-  // The charges left, a badge at the top right; "AD" once none are left.
+  // The charges left, a badge on the top right rim, clear of the icon; "AD" once none are left.
   auto* badge = Panel(b, {.name = "removerCount",
                           .anchor = {1.f, 0.f},
-                          .position = {10, -10},
-                          .size = {100, 100},
+                          .position = {25, -40},
+                          .size = {85, 85},
                           .pivot = {1.f, 0.f},
                           .color = pal::Orange(),
-                          .radius = 50});
+                          .radius = 42});
   badge->raycastTarget = false;
   auto* total =
       Label(badge->gameObject(),
-            {.name = "removerCountText", .fontSize = 60, .color = pal::White(), .bold = true});
+            {.name = "removerCountText", .fontSize = 52, .color = pal::White(), .bold = true});
   auto* ad = Panel(b, {.name = "removerAd",
                        .anchor = {1.f, 0.f},
-                       .position = {20, -10},
+                       .position = {35, -45},
                        .size = {120, 90},
                        .pivot = {1.f, 0.f},
                        .color = pal::Gold(),

@@ -204,6 +204,14 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
       children.push_back(r);
     }
   }
+  // The centre of mass the body was given (in the object's frame, scaled with it); kinematic
+  // bodies are moved by their origin and keep it there.
+  const btVector3 centre =
+      kinematic ? btVector3(0.f, 0.f, 0.f) : ToBt(rb.centerOfMass() * go->lossyScale());
+  b.massCentre = btTransform(btQuaternion::getIdentity(), centre);
+  const btTransform toCentre = b.massCentre.inverse();
+  for (ColliderRec* r : children) r->local = toCentre * r->local;
+  const btTransform massT = bodyT * b.massCentre;
   btCollisionShape* shape = nullptr;
   if (children.size() == 1 && IsIdentity(children[0]->local)) {
     shape = children[0]->shape.get();
@@ -226,7 +234,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
       shape->calculateLocalInertia(mass, inertia);
   }
   btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
-  info.m_startWorldTransform = bodyT;
+  info.m_startWorldTransform = massT;
   info.m_linearDamping = DragToDamping(rb.drag());
   info.m_angularDamping = DragToDamping(rb.angularDrag());
   if (!b.children.empty()) {
@@ -262,14 +270,15 @@ void PhysicsWorld::Impl::BuildBody(BodyRec& b) {
 
   for (ColliderRec* r : b.triggers) {
     prepare(*r, false);
+    r->local = toCentre * r->local;
     r->child = -1;
     if (!r->shape) continue;
     auto o = std::make_unique<btCollisionObject>();
     o->setCollisionShape(r->shape.get());
     o->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    o->setWorldTransform(bodyT * r->local);
-    o->setInterpolationWorldTransform(bodyT * r->local);
+    o->setWorldTransform(massT * r->local);
+    o->setInterpolationWorldTransform(massT * r->local);
     o->setUserPointer(r);
     o->setUserIndex(kTagCollider);
     dyn.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -397,7 +406,7 @@ void PhysicsWorld::Impl::SyncPoses() {
       continue;
     }
     // Moved by game code: the body jumps there, keeping its velocity.
-    const btTransform t = ToBt(go->position(), go->rotation());
+    const btTransform t = ToBt(go->position(), go->rotation()) * b.massCentre;
     b.body->setWorldTransform(t);
     b.body->setInterpolationWorldTransform(t);
     if (!b.rb->isKinematic()) b.body->activate(true);
@@ -420,7 +429,7 @@ void PhysicsWorld::Impl::WriteBack() {
     if (b.rb->isKinematic() && !moved) continue;
     if (!b.rb->isKinematic() && !b.body->isActive()) continue;
     // The world transform, not a motion state: that would lag one step behind.
-    const btTransform& t = b.body->getWorldTransform();
+    const btTransform t = b.body->getWorldTransform() * b.massCentre.inverse();
     go->SetPosition(ToVec(t.getOrigin()));
     go->SetRotation(ToQuat(t.getRotation()));
     b.chain.Capture(go, nullptr);
@@ -518,9 +527,11 @@ void PhysicsWorld::Simulate(float dt) {
   for (auto& bp : m.bodies) {
     BodyRec& b = *bp;
     if (!b.body || !(b.hasMovePos || b.hasMoveRot)) continue;
-    btTransform t = b.body->getWorldTransform();
+    // The moves are the object's pose; the body's frame sits at its centre of mass.
+    btTransform t = b.body->getWorldTransform() * b.massCentre.inverse();
     if (b.hasMovePos) t.setOrigin(ToBt(b.movePos));
     if (b.hasMoveRot) t.setRotation(ToBt(b.moveRot));
+    t = t * b.massCentre;
     // A kinematic body keeps its old interpolation transform, so Bullet gives it the
     // velocity that carries it there and it pushes what stands in the way.
     b.body->setWorldTransform(t);

@@ -76,6 +76,10 @@ struct BodyRec {
   std::vector<ColliderRec*> triggers;  // each has its own Bullet object that follows the body
   PoseChain chain;
   Vec3 bakedScale{1.f};
+  // Where Bullet's body frame sits in the object's: at the middle of the solid shapes, so that
+  // the weight acts there (the object's origin may be a bottom face). Object pose = body pose
+  // times its inverse.
+  btTransform massCentre = btTransform::getIdentity();
   int layer = 0;
   bool dirty = true;
   bool gone = false;                    // as a collider's

@@ -33,6 +33,7 @@ Rigidbody::Rigidbody(const Rigidbody& o)
       useGravity_(o.useGravity_),
       kinematic_(o.kinematic_),
       constraints_(o.constraints_),
+      centerOfMass_(o.centerOfMass_),
       velocity_(o.velocity_),
       angularVelocity_(o.angularVelocity_) {}
 
@@ -81,6 +82,12 @@ void Rigidbody::SetKinematic(bool on) {
 
 void Rigidbody::SetConstraints(Freeze f) {
   constraints_ = f;
+  SettingsChanged();
+}
+
+void Rigidbody::SetCenterOfMass(const Vec3& local) {
+  if (local == centerOfMass_) return;
+  centerOfMass_ = local;
   SettingsChanged();
 }
 

@@ -35,6 +35,11 @@ class Rigidbody : public ComponentT<Rigidbody> {
   void SetConstraints(Freeze f);
   bool freezeRotation() const { return Has(constraints_, Freeze::Rotation); }
   void SetFreezeRotation(bool on);
+  // Where the weight acts and what the body turns about, in the object's own frame: by default
+  // its origin. A box whose origin is its bottom face gives its middle here, or it turns about
+  // that face when thrown and its resting contacts hold it less well.
+  const Vec3& centerOfMass() const { return centerOfMass_; }
+  void SetCenterOfMass(const Vec3& local);
 
   Vec3 velocity() const;
   void SetVelocity(const Vec3& v);
@@ -62,6 +67,7 @@ class Rigidbody : public ComponentT<Rigidbody> {
   bool useGravity_ = true;
   bool kinematic_ = false;
   Freeze constraints_ = Freeze::None;
+  Vec3 centerOfMass_{0.f};
   // Held until the body exists in a physics world.
   Vec3 velocity_{0.f};
   Vec3 angularVelocity_{0.f};

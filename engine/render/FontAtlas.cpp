@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/scene/TextGlyphs.h"
+
 namespace eng {
 
 namespace {
@@ -12,11 +14,6 @@ namespace {
 constexpr float kBakePixels = 44.f;  // glyph height the fields are made at
 constexpr int kPadding = 6;          // texels of distance around each glyph
 constexpr int kAtlasWidth = 1024;
-
-// Latin-1 and the punctuation and currency signs a shop's labels use.
-constexpr std::uint32_t kRanges[][2] = {{0x20, 0x7E},     {0xA0, 0xFF},     {0x2013, 0x2014},
-                                        {0x2018, 0x201E}, {0x2022, 0x2022}, {0x2026, 0x2026},
-                                        {0x20AC, 0x20AC}};
 
 }  // namespace
 
@@ -78,7 +75,7 @@ bool FontAtlas::Load(const std::string& path, std::string* error) {
     int w, h, xoff, yoff;
   };
   std::vector<Baked> baked;
-  for (const auto& r : kRanges)
+  for (const auto& r : kTextGlyphRanges)
     for (std::uint32_t cp = r[0]; cp <= r[1]; ++cp) {
       const int gi = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
       if (gi == 0 && cp != ' ') continue;

@@ -201,6 +201,7 @@ struct Renderer::Impl {
     std::weak_ptr<Life> life;
     std::string text;
     float fontSize = 0.f;
+    float maxWidth = 0.f;
     TextAlignment align = TextAlignment::Center;
     std::vector<GlyphQuad> quads;
     Vec2 lo{0.f}, hi{0.f};

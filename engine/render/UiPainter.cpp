@@ -359,7 +359,8 @@ struct UiPainter::Impl {
     if (in.focused)
       dl->AddRect(Min(r), Max(r), U32(accent, alpha), radius, 0, std::max(2.f, 3.f * scale));
 
-    const float pad = 16.f * scale;
+    // A tall field keeps its text as far from the edge as from the top and bottom, about.
+    const float pad = std::max(16.f * scale, r.h * 0.22f);
     const Rect inner{r.x + pad, r.y, r.w - 2.f * pad, r.h};
     if (inner.w <= 0.f) return;
     const float px = in.fontSize * scale;

@@ -102,13 +102,25 @@ void Renderer::Impl::DrawTextsAndSprites(World& world) {
         continue;
       TextEntry& e = textCache[t];
       if (e.life.lock() != t->life() || e.text != t->text || e.fontSize != t->fontSize ||
-          e.align != t->alignment) {
+          e.align != t->alignment || e.maxWidth != t->maxWidth) {
         e.life = t->life();
         e.text = t->text;
         e.fontSize = t->fontSize;
+        e.maxWidth = t->maxWidth;
         e.align = t->alignment;
         e.quads.clear();
         font.Layout(e.text, e.fontSize, e.align, e.quads, e.lo, e.hi);
+        // Too wide for its board: the whole block shrinks about the object's origin.
+        const float wide = e.hi.x - e.lo.x;
+        if (e.maxWidth > 0.f && wide > e.maxWidth) {
+          const float k = e.maxWidth / wide;
+          for (GlyphQuad& q : e.quads) {
+            q.p0 *= k;
+            q.p1 *= k;
+          }
+          e.lo *= k;
+          e.hi *= k;
+        }
       }
       e.lastUsed = frame;
       const Mat4 m = g->localToWorld();

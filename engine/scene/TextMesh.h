@@ -25,6 +25,8 @@ class TextMesh : public ComponentT<TextMesh>, public Listed<TextMesh> {
   TextAlignment alignment = TextAlignment::Center;
   TextFacing facing = TextFacing::Forward;
   bool visible = true;
+  // Above 0, text wider than this (world units) is drawn smaller, so that it keeps to its board.
+  float maxWidth = 0.f;
 
   void OnEnable() override { Join(); }
   void OnDisable() override { Leave(); }

@@ -1,5 +1,6 @@
 #include "game/progress/LevelController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.h"
@@ -43,11 +44,19 @@ void LevelController::Debug_AddExp() {
 
 eng::Task LevelController::AddExpRoutine() {
   float shown = static_cast<float>(getExp());
-  const float target = shown + 1.f;
+  float target = shown + 1.f;
+  const int before = getLevel();
   Check();
+  // A level completed before this point rose just now: the bar fills from the new level's
+  // start, not from where the old level ended.
+  if (getLevel() != before) {
+    shown = static_cast<float>(getExp());
+    target = shown + 1.f;
+  }
   exp.Load().SetValue(getExp() + 1);
   while (shown < target) {
-    UpdateValue(shown);
+    // Never past what is stored: another point's level-up may have emptied the bar meanwhile.
+    UpdateValue(std::min(shown, static_cast<float>(getExp())));
     const float step = world().time.deltaTime;
     shown = target - shown <= step ? target : shown + step;
     co_await eng::EndOfFrame();

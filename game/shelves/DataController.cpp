@@ -34,11 +34,17 @@ void DataController::Awake() {
   Register();
   // An opened furniture box's rack joins the store layout and goes into the player's hands,
   // square to the world, to be put down.
+  // It is in the player's hands before its record is written, so that the record holds where it
+  // stands: a game that ends before the rack is put down finds it there, not where it was made.
   Box::furnitureOpener = [](Box&, ProductBehaviour& piece) {
-    if (Rack* rack = piece.gameObject()->GetComponent<Rack>()) rack->AddToData();
     Player* player = Player::Instance();
     if (Carry* carry = piece.gameObject()->GetComponent<Carry>(); carry && player)
       player->OnCarry(carry, true);
+    if (Rack* rack = piece.gameObject()->GetComponent<Rack>()) {
+      rack->standData.position = piece.gameObject()->position();
+      rack->standData.rotation = piece.gameObject()->rotation();
+      rack->AddToData();
+    }
   };
   // A second copy has just asked to be removed; only the registered one loads.
   if (Instance() != this) return;

@@ -9,6 +9,7 @@
 #include "game/core/UIManager.h"
 #include "game/data/StoreChange.h"
 #include "game/player/Player.h"
+#include "game/progress/LevelController.h"
 #include "game/stock/Box.h"
 #include "game/stock/SelectableObject.h"
 #include "game/ui/SelectableUI.h"
@@ -19,7 +20,14 @@ namespace {
 constexpr double kParticleSeconds = 0.6;
 }  // namespace
 
-int CurrentLevel() { return Data(std::string(ToString(DataNames::levelIndex)), 1).value(); }
+// The level controller's where it exists; the stored level (1 before anything is stored)
+// otherwise.
+int CurrentLevel() {
+  if (UIManager::HasInstance())
+    if (const LevelController* levels = UIManager::Instance()->levelController)
+      return levels->getLevel();
+  return Data(std::string(ToString(DataNames::levelIndex)), 1).value();
+}
 
 void GarbageButton::OnEnable() {
   Check();

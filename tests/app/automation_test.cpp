@@ -36,7 +36,8 @@ TEST_F(AutomationProtocol, LoadingSceneGivesWayToTheGameScene) {
   EXPECT_EQ(s["doing"], "none");
   EXPECT_EQ(s["blockingUI"], false);
   EXPECT_EQ(s["timeScale"], 1.0);
-  EXPECT_EQ(UiText("LevelText"), "Level 1");
+  EXPECT_EQ(UiText("LevelLabel"), "Level");
+  EXPECT_EQ(UiText("LevelText"), "1");
 }
 
 TEST_F(AutomationProtocol, BadCommandsAreAnsweredAndTheGameGoesOn) {

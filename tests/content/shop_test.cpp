@@ -12,6 +12,7 @@
 #include "engine/scene/Light.h"
 #include "engine/scene/MeshRenderer.h"
 #include "engine/ui/Widgets.h"
+#include "game/day/Store_Light.h"
 #include "support/GameSession.h"
 
 namespace {
@@ -127,12 +128,17 @@ TEST_F(ShopTest, WallsAndWindowsAreSolidAndTheDoorIsOpen) {
   EXPECT_TRUE(physics->Raycast({0.f, 1.2f, -4.f}, {0.f, 0.f, -1.f}, 6.f)) << "back wall";
 }
 
-// The shop opens by day with its ceiling lamps lit: each lamp object holds a point light that
-// reaches the floor and a glowing diffuser, so switching the object switches both.
-TEST_F(ShopTest, CeilingLampsAreLitFromTheStart) {
+// The ceiling lamps are off by day and come on at night: each lamp object holds a point light
+// that reaches the floor and a glowing diffuser, so switching the object switches both.
+TEST_F(ShopTest, CeilingLampsLightTheShopAtNight) {
   eng::GameObject* lamps = game->world().Find("ShopLamps", true);
   ASSERT_NE(lamps, nullptr);
   ASSERT_EQ(lamps->childCount(), 8u);  // six over the starting room, one per section
+  auto* lights = game->world().FindObjectOfType<game::Store_Light>();
+  ASSERT_NE(lights, nullptr);
+  for (std::size_t i = 0; i < lamps->childCount(); ++i)
+    EXPECT_FALSE(lamps->child(i)->activeSelf()) << "by day";
+  lights->Open();
   for (std::size_t i = 0; i < lamps->childCount(); ++i) {
     eng::GameObject* lamp = lamps->child(i);
     SCOPED_TRACE(lamp->name());

@@ -108,6 +108,38 @@ TEST_F(RigidbodyTest, FrozenRotationAndGravityOffAreKept) {
   EXPECT_LT(std::abs(glm::dot(g->rotation(), eng::Identity())), 0.999f);
 }
 
+// A box standing on its bottom face (the object's origin) and weighted at its middle spins
+// about its middle: in the air the middle keeps its place, the origin goes round it. Moved by
+// game code, it lands where it was put, and a box resting on the floor stays there.
+TEST_F(RigidbodyTest, ABodyTurnsAboutTheCentreOfMassItWasGiven) {
+  const Vec3 middle{0.f, 0.25f, 0.f};
+  eng::GameObject* box = world.CreateObject("box");
+  box->SetPosition({0.f, 3.f, 0.f});
+  box->AddComponent<eng::BoxCollider>(Vec3(0.5f))->SetCenter(middle);
+  auto* rb = Body(box);
+  rb->SetCenterOfMass(middle);
+  rb->SetUseGravity(false);
+  rb->SetAngularDrag(0.f);
+  world.Step(world.time.fixedDeltaTime);
+  rb->SetAngularVelocity({3.f, 0.f, 0.f});
+  const Vec3 start = box->position() + box->rotation() * middle;
+  for (int i = 0; i < 30; ++i) {
+    world.Step(world.time.fixedDeltaTime);
+    EXPECT_LT(glm::length(box->position() + box->rotation() * middle - start), 1e-3f) << i;
+  }
+  EXPECT_GT(glm::length(box->position() - Vec3(0.f, 3.f, 0.f)), 0.1f);  // the origin went round
+
+  // Put down by game code on the floor, where it stays.
+  Floor();
+  rb->SetUseGravity(true);
+  rb->SetAngularVelocity(Vec3(0.f));
+  box->SetPosition({1.f, 0.f, 2.f});
+  box->SetRotation(eng::Identity());
+  world.Step(2.0);
+  EXPECT_LT(glm::length(box->position() - Vec3(1.f, 0.f, 2.f)), 0.01f);
+  EXPECT_GT(glm::dot(box->rotation() * Vec3(0.f, 1.f, 0.f), Vec3(0.f, 1.f, 0.f)), 0.9999f);
+}
+
 TEST_F(RigidbodyTest, CollidersOnChildrenFormOneBodyAndReportToBoth) {
   Floor();
   eng::GameObject* cart = world.CreateObject("cart");

@@ -167,6 +167,24 @@ TEST_F(Hands, ARackOutOfItsBoxGoesDownOnlyOnAFreePlaceZoneAndTurnsInSteps) {
   EXPECT_EQ(back[0]["moving"], false);
 }
 
+// The game ends (no time to save the moving rack's pose) right after the box is opened: the
+// rack comes back standing where the player held it, not where it was made.
+TEST_F(Hands, ARackOutOfItsBoxIsRecordedWhereItIsHeld) {
+  Start();
+  Receive({kSockHatRack});
+  PickUp("SockHatRack_Box");
+  Stand(0.f, -3.1f, 0.f);
+  Ok(R"({"cmd":"click","ui":"OpenCloseButton"})");
+  const Json held = World()["racks"][0];
+  ASSERT_EQ(held["moving"], true);
+  Start();
+  const Json back = World()["racks"];
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_NEAR(back[0]["position"]["x"].get<float>(), held["position"]["x"].get<float>(), 0.05f);
+  EXPECT_NEAR(back[0]["position"]["z"].get<float>(), held["position"]["z"].get<float>(), 0.05f);
+  EXPECT_NEAR(back[0]["position"]["z"].get<float>(), -5.3f, 0.05f);
+}
+
 TEST_F(Hands, ARackPushedAgainstAnotherCannotGoDownBesideItOnAFreeZoneItCan) {
   Start();
   Receive({kSockHatRack, kSockHatRack});

@@ -5,8 +5,10 @@
 // file (energy paid for a price, money paid for boxes, by command or the laptop's buy button)
 // must come back whole or not at all, every box bought must exist exactly once, on its way or
 // arrived, whenever the kill landed (a box arriving writes the pending file and the box list),
-// and every product handed from a box onto a shelf must be in exactly one of the two (the box
-// list and the rack file).
+// every product handed from a box onto a shelf must be in exactly one of the two (the box
+// list and the rack file), a furniture box opened must be a rack in the rack file or still a
+// box, never both nor neither, and a charge of the box remover spent must have taken its box
+// with it (and a box removed must have cost its charge).
 //
 //   st_crash_soak --game PATH [--kills N] [--long] [--seed S] [--keep]
 #include <fcntl.h>
@@ -52,6 +54,17 @@ constexpr double kBoxPrice = 24;
 constexpr int kPerBox = 8;
 constexpr const char* kShelf = "ShoeWall0/Shelf1";
 constexpr double kStartMoney = 1200;
+// The sock and hat rack: 50.00 a box, 20 seconds on its way; two are bought, opened and put on
+// the island's two front zones, then picked up and put back there again and again (the player
+// stands 2.2 in front of a zone, turned to it, to hold a rack over it).
+constexpr int kRackProduct = 102;
+constexpr double kRackPrice = 50;
+constexpr const char* kRackBox = "SockHatRack_Box";
+constexpr const char* kRackKind = "SockHatRack";
+constexpr int kRackBoxes = 2;
+constexpr float kZones[kRackBoxes][2] = {{0.f, -5.3f}, {1.9f, -5.3f}};
+// The box remover: shown from level 3, with charges for every box the soak can empty.
+constexpr int kStartCharges = 500;
 
 // What the game has said it holds: the energy, the sneaker's price as its ticket shows it, and
 // the four settings switches.
@@ -60,20 +73,31 @@ struct Shop {
   std::string price;
   int switches[4] = {0, 0, 0, 0};
   double money = 0;
-  int boxes = 0;    // on their way and arrived
-  int inBoxes = 0;  // products left in the boxes
-  int onShelf = 0;  // flip-flops on the shoe wall
+  int boxes = 0;      // flip-flop boxes, on their way and arrived
+  int inBoxes = 0;    // products left in the boxes
+  int onShelf = 0;    // flip-flops on the shoe wall
+  int rackBoxes = 0;  // furniture boxes, on their way and arrived
+  int racks = 0;      // racks out of them, standing or moved
+  int charges = 0;    // the remover's
+  int arrivedRackBoxes = 0;
+  int arrivedBoxes = 0;   // flip-flop boxes
+  int emptyBoxes = 0;     // arrived flip-flop boxes with nothing left in them
+  bool carrying = false;  // a rack follows the player
 
+  // Boxes the remover took: each cost a charge.
+  int removed() const { return kStartCharges - charges; }
   bool operator==(const Shop& o) const {
     return energy == o.energy && price == o.price && money == o.money && boxes == o.boxes &&
-           inBoxes == o.inBoxes && onShelf == o.onShelf &&
+           inBoxes == o.inBoxes && onShelf == o.onShelf && rackBoxes == o.rackBoxes &&
+           racks == o.racks && charges == o.charges &&
            std::equal(std::begin(switches), std::end(switches), std::begin(o.switches));
   }
   std::string Text() const {
     std::ostringstream s;
     s << "energy " << energy << ", price " << price << ", money " << money << ", boxes " << boxes
-      << " (" << inBoxes << " in them, " << onShelf << " on the shelf)"
-      << ", switches " << switches[0] << switches[1] << switches[2] << switches[3];
+      << " (" << inBoxes << " in them, " << onShelf << " on the shelf), rack boxes " << rackBoxes
+      << ", racks " << racks << ", charges " << charges << ", switches " << switches[0]
+      << switches[1] << switches[2] << switches[3];
     return s.str();
   }
 };
@@ -171,7 +195,8 @@ bool WriteShop(const std::string& dir) {
   {
     auto prefs = eng::PrefStore::Open(dir + "/prefs.db");
     if (!prefs || !prefs->SetFloat("energy", 100000.f) ||
-        !prefs->SetFloat("money", static_cast<float>(kStartMoney)))
+        !prefs->SetFloat("money", static_cast<float>(kStartMoney)) ||
+        !prefs->SetInt("levelIndex", 3) || !prefs->SetInt("garbageUse", kStartCharges))
       return false;
   }
   const std::string saves = dir + "/Resources/Saves/";
@@ -251,12 +276,27 @@ std::optional<Shop> Read(Game& g) {
     return std::nullopt;
   s.energy = (*state)["energy"].get<double>();
   s.money = (*state)["money"].get<double>();
-  s.boxes = static_cast<int>((*world)["boxes"].size());
-  for (const Json& b : (*world)["boxes"]) s.inBoxes += b["count"].get<int>();
-  for (const Json& r : (*world)["racks"])
+  for (const Json& b : (*world)["boxes"]) {
+    if (b["template"] == kRackBox) {
+      ++s.rackBoxes;
+      if (b["state"] == "arrived") ++s.arrivedRackBoxes;
+      continue;
+    }
+    ++s.boxes;
+    s.inBoxes += b["count"].get<int>();
+    if (b["state"] == "arrived") ++s.arrivedBoxes;
+    if (b["state"] == "arrived" && b["count"] == 0) ++s.emptyBoxes;
+  }
+  for (const Json& r : (*world)["racks"]) {
     if (r["name"] == "ShoeWall0")
       for (const Json& sh : r["shelves"])
         if (sh["productId"] == kBoxProduct) s.onShelf += sh["count"].get<int>();
+    if (r["name"].get<std::string>().rfind(kRackKind, 0) == 0) {
+      ++s.racks;
+      s.carrying = s.carrying || r["moving"] == true;
+    }
+  }
+  s.charges = (*world)["remover"]["charges"].get<int>();
   for (const Json& t : (*world)["tickets"])
     if (t["rack"] == "ShoeWall0" && t["shelf"] == "Shelf0") s.price = t["price"];
   for (const Json& p : (*prefs)["prefs"])
@@ -265,12 +305,96 @@ std::optional<Shop> Read(Game& g) {
   return s;
 }
 
+struct RackSpot {
+  std::string name;  // a rack out of a box (loaded racks are named after their kind and line)
+  float x = 0.f, z = 0.f;
+};
+
+// The racks out of boxes, standing or moved.
+std::vector<RackSpot> Racks(Game& g) {
+  std::vector<RackSpot> out;
+  auto world = g.Send(R"({"cmd":"world","name":"-"})");
+  if (world)
+    for (const Json& r : (*world)["racks"])
+      if (r["name"].get<std::string>().rfind(kRackKind, 0) == 0)
+        out.push_back({r["name"], r["position"]["x"], r["position"]["z"]});
+  return out;
+}
+
+// Stands the player so that the rack it moves is over the zone at (x, z).
+void StandBefore(Game& g, float x, float z) {
+  g.Send(R"({"cmd":"player","x":)" + std::to_string(x) + R"(,"z":)" + std::to_string(z + 2.2f) +
+         R"(,"yaw":0})");
+  g.Send(R"({"cmd":"step","seconds":0.1})");
+}
+
+// Stands the player before the first zone without a rack on it.
+void StandBeforeFreeZone(Game& g) {
+  const std::vector<RackSpot> racks = Racks(g);
+  for (const auto& zone : kZones) {
+    const bool taken = std::any_of(racks.begin(), racks.end(), [&](const RackSpot& r) {
+      return std::abs(r.x - zone[0]) < 0.3f && std::abs(r.z - zone[1]) < 0.3f;
+    });
+    if (!taken) return StandBefore(g, zone[0], zone[1]);
+  }
+}
+
 std::string UiText(Game& g, const std::string& name) {
   auto ui = g.Send(R"({"cmd":"ui"})");
   if (!ui) return "";
   for (const Json& e : (*ui)["elements"])
     if (e["name"] == name) return e["text"];
   return "";
+}
+
+// Before the first kill: the rack's box and a box of flip-flops bought and arrived, and the
+// flip-flops handed onto the shoe wall, so that the rack's steps and the remover have work
+// from the first round on (boxes bought later queue behind one another, and the shoe wall has
+// room for no second box's pairs: the remover has this one empty box to take).
+bool Prepare(Game& g, std::optional<Shop>& acknowledged) {
+  // Boxes arriving pile up at the delivery point, where one hides the one under it: each
+  // rack's box is thrown aside as it comes (the first by name is picked up, so it may be the
+  // same box again; each throw goes another way), so that no two lie on each other.
+  auto arrive = [&g](int racks, int boxes) {
+    for (int s = 0; s < 60; ++s) {
+      g.Send(R"({"cmd":"step","seconds":1})");
+      const auto now = Read(g);
+      if (now && now->arrivedRackBoxes == racks && now->arrivedBoxes == boxes) return;
+    }
+  };
+  for (int i = 0; i < kRackBoxes; ++i) {
+    g.Send(R"({"cmd":"order","productId":)" + std::to_string(kRackProduct) + R"(,"count":1})");
+    arrive(i + 1, 0);
+    g.Send(R"({"cmd":"aim","object":")" + std::string(kRackBox) + R"("})");
+    g.Send(R"({"cmd":"step","seconds":0.2})");  // the view catches up with a long way
+    g.Send(R"({"cmd":"tap","object":")" + std::string(kRackBox) + R"("})");
+    // Each thrown a different way into the shop.
+    g.Send(R"({"cmd":"player","x":2.4,"z":-1.0,"yaw":)" + std::to_string(i * 80 - 40) + "}");
+    g.Send(R"({"cmd":"step","seconds":0.1})");
+    g.Send(R"({"cmd":"click","ui":"ThrowButton"})");
+    g.Send(R"({"cmd":"step","seconds":2})");
+  }
+  g.Send(R"({"cmd":"order","productId":)" + std::to_string(kBoxProduct) + R"(,"count":1})");
+  arrive(kRackBoxes, 1);
+  g.Send(R"({"cmd":"aim","object":"FlipFlop_Box"})");
+  g.Send(R"({"cmd":"step","seconds":0.2})");
+  g.Send(R"({"cmd":"tap","object":"FlipFlop_Box"})");
+  g.Send(R"({"cmd":"step","seconds":0.1})");
+  // Shelves 2 and 3 take the box's pairs; shelf 1 is left to the hand-outs played later.
+  for (const char* shelf : {"ShoeWall0/Shelf2", "ShoeWall0/Shelf3"}) {
+    g.Send(R"({"cmd":"aim","object":")" + std::string(shelf) + R"("})");
+    g.Send(R"({"cmd":"step","seconds":0.05})");
+    for (int i = 0; i < kPerBox / 2; ++i) {
+      g.Send(R"({"cmd":"click","ui":"HandButton"})");
+      g.Send(R"({"cmd":"step","seconds":0.5})");
+    }
+  }
+  g.Send(R"({"cmd":"click","ui":"ThrowButton"})");
+  g.Send(R"({"cmd":"step","seconds":1})");
+  const auto now = Read(g);
+  if (!now || now->arrivedRackBoxes != kRackBoxes || now->emptyBoxes != 1) return false;
+  acknowledged = *now;
+  return true;
 }
 
 struct Options {
@@ -321,6 +445,7 @@ int Soak(const Options& options) {
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
 
   int damaged = 0, lost = 0, failures = 0, kills = 0, paidKills = 0, orderKills = 0, handKills = 0;
+  int rackKills = 0, placeKills = 0, removerKills = 0;
   std::optional<Shop> acknowledged;  // none before the first start
   std::optional<Shop> inFlight;      // what an unanswered change would make of it
   double worth = kStartMoney;        // the money and the boxes bought, together
@@ -349,19 +474,29 @@ int Soak(const Options& options) {
                   inFlight ? inFlight->Text().c_str() : "");
       ++lost;
     }
-    if (shop->money + kBoxPrice * shop->boxes != worth) {
-      std::printf("round %d: %d boxes and %.2f money do not add up to %.2f\n", round, shop->boxes,
-                  shop->money, worth);
+    // Every box bought is on its way, lying, removed for a charge, or a rack.
+    const double value = shop->money + kBoxPrice * (shop->boxes + shop->removed()) +
+                         kRackPrice * (shop->rackBoxes + shop->racks);
+    if (value != worth) {
+      std::printf(
+          "round %d: %d boxes, %d removed, %d rack boxes, %d racks and %.2f money do not add up "
+          "to %.2f\n",
+          round, shop->boxes, shop->removed(), shop->rackBoxes, shop->racks, shop->money, worth);
       ++lost;
-      worth = shop->money + kBoxPrice * shop->boxes;  // told once, not again every round
+      worth = value;  // told once, not again every round
     }
-    if (shop->inBoxes + shop->onShelf != kPerBox * shop->boxes) {
-      std::printf("round %d: %d products in boxes and %d on the shelf for %d boxes\n", round,
-                  shop->inBoxes, shop->onShelf, shop->boxes);
+    if (shop->inBoxes + shop->onShelf != kPerBox * (shop->boxes + shop->removed())) {
+      std::printf("round %d: %d products in boxes and %d on the shelf for %d boxes (%d removed)\n",
+                  round, shop->inBoxes, shop->onShelf, shop->boxes, shop->removed());
       ++lost;
     }
     acknowledged = *shop;
     inFlight.reset();
+    if (round == 0 && !Prepare(g, acknowledged)) {
+      std::printf("round 0: the racks' boxes and the first box did not arrive\n");
+      ++failures;
+      break;
+    }
 
     // Play a few changes, then kill during one of them.
     const int actions = uniform(1, 5);
@@ -371,10 +506,19 @@ int Soak(const Options& options) {
       // A quarter of the changes are prices, most of them near the top where energy pays; a
       // quarter are orders, whose boxes then arrive during the steps; a quarter hand a product
       // from a box onto the shoe wall.
-      const int pick = uniform(0, 7);
-      const int kind = pick < 2 ? 0 : pick < 4 ? 3 : pick < 6 ? 4 : uniform(1, 2);
+      // A tenth work the rack (buying it, opening its box, putting it down), a tenth remove an
+      // emptied box.
+      // (While there is an empty box, half the changes are its removal, until it is gone.)
+      const int pick = acknowledged->emptyBoxes > 0 && uniform(0, 1) ? 7 : uniform(0, 9);
+      const int kind = pick < 2    ? 0
+                       : pick < 4  ? 3
+                       : pick < 6  ? 4
+                       : pick == 6 ? 5
+                       : pick == 7 ? 6
+                                   : uniform(1, 2);
       std::string commit;
       bool closeScreen = false;
+      bool placing = false;
       Shop after = *acknowledged;
       if (kind == 0) {
         // A price: the energy it costs and the price written are one change.
@@ -442,6 +586,56 @@ int Soak(const Options& options) {
           after.onShelf = acknowledged->onShelf + 1;
         }
         commit = R"({"cmd":"click","ui":"HandButton"})";
+      } else if (kind == 5) {
+        // The rack's life: bought once; its box opened, which takes the box out of the box list
+        // and puts the rack in the rack file in one change; put down on the island's free zone;
+        // then picked up and put down there again.
+        if (acknowledged->carrying) {
+          StandBeforeFreeZone(g);
+          commit = R"({"cmd":"click","ui":"PlaceButton"})";
+          placing = true;
+        } else if (acknowledged->arrivedRackBoxes > 0) {
+          g.Send(R"({"cmd":"aim","object":")" + std::string(kRackBox) + R"("})");
+          g.Send(R"({"cmd":"step","seconds":0.2})");  // the view catches up with a long way
+          g.Send(R"({"cmd":"tap","object":")" + std::string(kRackBox) + R"("})");
+          after.rackBoxes = acknowledged->rackBoxes - 1;
+          after.racks = acknowledged->racks + 1;
+          after.arrivedRackBoxes = acknowledged->arrivedRackBoxes - 1;
+          commit = R"({"cmd":"click","ui":"OpenCloseButton"})";
+        } else if (acknowledged->racks > 0) {
+          // A hold on the standing rack lifts it, and it goes down on the zone again, which
+          // rewrites the rack file.
+          const std::vector<RackSpot> racks = Racks(g);
+          if (!racks.empty()) {
+            const RackSpot& rack =
+                racks[static_cast<std::size_t>(uniform(0, static_cast<int>(racks.size()) - 1))];
+            g.Send(R"({"cmd":"aim","object":")" + rack.name + R"(/Shelf0"})");
+            g.Send(R"({"cmd":"step","seconds":0.2})");
+            g.Send(R"({"cmd":"tap","object":")" + rack.name + R"(/Shelf0","hold":2.7})");
+            StandBefore(g, rack.x, rack.z);
+          }
+          commit = R"({"cmd":"click","ui":"PlaceButton"})";
+          placing = true;
+        } else {
+          commit = R"({"cmd":"step","seconds":2})";  // the rack's box is on its way
+        }
+      } else if (kind == 6 && acknowledged->boxes > 0) {
+        // The remover takes the empty box in the hands for a charge, both in one change; a box
+        // with products left stays, and nothing is paid.
+        g.Send(R"({"cmd":"aim","object":"FlipFlop_Box"})");
+        g.Send(R"({"cmd":"step","seconds":0.2})");
+        g.Send(R"({"cmd":"tap","object":"FlipFlop_Box"})");
+        g.Send(R"({"cmd":"step","seconds":0.05})");
+        auto world = g.Send(R"({"cmd":"world","name":"-"})");
+        bool empty = false;
+        if (world)
+          for (const Json& b : (*world)["boxes"])
+            if (b["held"] == true) empty = b["count"] == 0;
+        if (empty) {
+          after.boxes = acknowledged->boxes - 1;
+          after.charges = acknowledged->charges - 1;
+        }
+        commit = R"({"cmd":"click","ui":"remover"})";
       } else {
         commit = R"({"cmd":"step","seconds":)" + std::to_string(uniform(1, 40) / 10.0) + "}";
       }
@@ -451,6 +645,9 @@ int Soak(const Options& options) {
         if (after.energy != acknowledged->energy) ++paidKills;
         if (after.boxes != acknowledged->boxes) ++orderKills;
         if (after.onShelf != acknowledged->onShelf) ++handKills;
+        if (after.racks != acknowledged->racks) ++rackKills;
+        if (placing) ++placeKills;
+        if (after.charges != acknowledged->charges) ++removerKills;
         g.Post(commit);
         std::this_thread::sleep_for(
             std::chrono::microseconds(uniform(0, uniform(0, 3) ? 8000 : 40000)));
@@ -468,7 +665,13 @@ int Soak(const Options& options) {
         g.Send(R"({"cmd":"step","seconds":1.1})");
       }
       // Free hands for the taps of the next changes.
-      if (kind == 4) g.Send(R"({"cmd":"click","ui":"ThrowButton"})");
+      if (kind == 4 || kind == 6) g.Send(R"({"cmd":"click","ui":"ThrowButton"})");
+      // A rack out of its box goes straight down on the free zone, so that the taps of the next
+      // changes find free hands.
+      if (kind == 5 && after.racks != acknowledged->racks) {
+        StandBeforeFreeZone(g);
+        g.Send(R"({"cmd":"click","ui":"PlaceButton"})");
+      }
       g.Send(R"({"cmd":"step","seconds":0.1})");
       if (auto now = Read(g)) acknowledged = *now;
     }
@@ -477,9 +680,11 @@ int Soak(const Options& options) {
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   std::printf(
-      "crash soak: %d kills (%d during a paid price, %d during an order, %d during a hand-out) "
-      "in %.0f s, %d damaged files, %d lost or half-made changes\n",
-      kills, paidKills, orderKills, handKills, seconds, damaged, lost);
+      "crash soak: %d kills (%d during a paid price, %d during an order, %d during a hand-out, "
+      "%d opening a rack's box, %d putting a rack down, %d during a removal) in %.0f s, "
+      "%d damaged files, %d lost or half-made changes\n",
+      kills, paidKills, orderKills, handKills, rackKills, placeKills, removerKills, seconds,
+      damaged, lost);
   if (!options.keep)
     fs::remove_all(dir);
   else

@@ -17,8 +17,13 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/catalogue/Product.h"
+#include "game/core/GameActions.h"
 #include "game/core/UIManager.h"
+#include "game/data/Data.h"
+#include "game/day/Day.h"
+#include "game/identity/StoreNamePanel.h"
 #include "game/player/JoystickController.h"
+#include "game/progress/LevelController.h"
 #include "game/shelves/EnterPrices.h"
 #include "game/ui/SceneControl.h"
 #include "game/ui/SelectableUI.h"
@@ -230,8 +235,9 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
     // Wide values in every text that changes.
     ui->moneyController.AddMoneyTotal(99999.99f - ui->moneyController.getTotalMoney());
     ui->energyController.AddMoneyTotal(999.f - ui->energyController.getTotalMoney());
-    ASSERT_NE(ui->sceneControl, nullptr);
-    for (eng::ui::Text* t : ui->sceneControl->levelText) t->text = "Level 99";
+    ASSERT_NE(ui->levelController, nullptr);
+    ASSERT_TRUE(ui->levelController->levelTxt);
+    ui->levelController->levelTxt->text = "99";
   }
 
   Vec2 screen() const { return game->ui().screenSize(); }
@@ -257,13 +263,10 @@ class ScreenSizes : public ::testing::TestWithParam<Size> {
   game::UIManager* ui = nullptr;
 };
 
-TEST_P(ScreenSizes, GameViewLeavesTheAimPointAndTheShelfBelowItFree) {
-  ui->selectableUI->OpenDescription("Tap to change the price");
-  game->Step(0.1);
-  const std::vector<Element> hud = Check("HUD");
-  // The aim point: a square of 48 pixels at the centre; below it, where the shelf's ticket
-  // sits when the player aims at the shelf, a fifth of the screen down and a fifth across.
-  const Vec2 s = screen();
+// The aim point: a square of 48 pixels at the centre; below it, where the shelf's ticket sits
+// when the player aims at the shelf, a fifth of the screen down and a fifth across. The hint
+// line must be shown.
+void ExpectAimPointFree(const std::vector<Element>& hud, Vec2 s) {
   const Vec2 c = s / 2.f;
   const Rect aim{c.x - 24, c.y - 24, 48, 48};
   const float half = std::max(24.f, s.x * 0.1f);
@@ -278,6 +281,64 @@ TEST_P(ScreenSizes, GameViewLeavesTheAimPointAndTheShelfBelowItFree) {
         << e.path << " " << Describe(e.rect) << " covers the shelf below the aim point";
   }
   EXPECT_TRUE(hint) << "the hint line is not shown";
+}
+
+TEST_P(ScreenSizes, GameViewLeavesTheAimPointAndTheShelfBelowItFree) {
+  ui->selectableUI->OpenDescription("Tap to change the price");
+  // At night, with the widest weekday: the end-day button is shown beside everything else.
+  game::Day* day = game->world().FindObjectOfType<game::Day>();
+  ASSERT_NE(day, nullptr);
+  day->day = 2;
+  day->dayIndex = 2;
+  ASSERT_TRUE(day->SetClock(23, 59.f));
+  game->Step(0.1);
+  const std::vector<Element> hud = Check("HUD");
+  for (const char* name : {"DayNameText", "DayTimeText", "EndDayButton"})
+    EXPECT_TRUE(std::any_of(hud.begin(), hud.end(),
+                            [&](const Element& e) {
+                              return e.path.size() >= std::string(name).size() &&
+                                     e.path.compare(e.path.size() - std::string(name).size(),
+                                                    std::string::npos, name) == 0;
+                            }))
+        << name << " is not shown";
+  ExpectAimPointFree(hud, screen());
+}
+
+// A box in the hands (at the level where the remover shows beside its buttons), and a rack
+// being moved: their button columns keep clear of the sticks, the top bar, the hint line, the
+// notice and the countdown, and of the aim point.
+TEST_P(ScreenSizes, BoxAndFurnitureButtonsKeepClear) {
+  ASSERT_TRUE(game::GameActions::HasInstance());
+  game::Data(game::DataNames::levelIndex).SetValue(3);
+  game::GameActions::Instance()->levelUpHandler(3);
+  game::SelectableUI& panel = *ui->selectableUI;
+  for (const bool box : {true, false}) {
+    SCOPED_TRACE(box ? "a box held" : "a rack moved");
+    panel.Close();
+    if (box) {
+      panel.boxSelectUI->Open();
+      panel.boxSelectUI->OpenCloseEvent();
+      panel.boxSelectUI->HandButtonEvent();
+      panel.boxSelectUI->ThrowEvent();
+      panel.OpenDescription("Find Shelf");
+    } else {
+      panel.movementUI->Open();
+      panel.OpenDescription("Rotate the furniture and place it");
+    }
+    game->Step(0.1);
+    const std::vector<Element> hud = Check("HUD");
+    const std::string shown = box ? "ThrowButton" : "CancelButton";
+    EXPECT_TRUE(
+        std::any_of(hud.begin(), hud.end(),
+                    [&](const Element& e) { return e.path.find(shown) != std::string::npos; }))
+        << shown << " is not shown";
+    if (box) {
+      EXPECT_TRUE(std::any_of(hud.begin(), hud.end(), [](const Element& e) {
+        return e.path.find("BoxRemover/remover") != std::string::npos;
+      })) << "the box remover is not shown";
+    }
+    ExpectAimPointFree(hud, screen());
+  }
 }
 
 TEST_P(ScreenSizes, SettingsAndPausePanelsFit) {
@@ -332,6 +393,23 @@ TEST_P(ScreenSizes, CheckoutStationAndPaymentPanelsFit) {
     t->GetComponent<eng::ui::Text>()->text = "9999999.99";
   game->Step(0.1);
   Check("KeypadPanel");
+}
+
+TEST_P(ScreenSizes, StoreNamePanelFitsTheWidestName) {
+  ASSERT_NE(ui->storeNamePanel, nullptr);
+  ui->storeNamePanel->Open();
+  ui->storeNamePanel->input->SetText("WWWWWWWWWWWWWWWWWWWW");  // twenty of the widest letters
+  game->Step(0.1);
+  Check("StoreNamePanel");
+  // The field draws its own text (not a Text element): it fits inside the field's padding.
+  const eng::ui::TextInput& in = *ui->storeNamePanel->input;
+  const auto* canvas = in.gameObject()->GetComponentInParent<eng::ui::Canvas>();
+  const Rect field = in.gameObject()->GetComponent<eng::ui::RectTransform>()->ScreenRect();
+  const float px = in.fontSize * canvas->scaleFactor;
+  const float pad = std::max(16.f * canvas->scaleFactor, field.h * 0.22f);  // as drawn
+  EXPECT_LE(fonts.Layout(in.text, px, false).width, field.w - 2.f * pad)
+      << "the name is wider than its field of " << field.w << " px";
+  EXPECT_GE(px, kMinTextPx);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ScreenSizes, ::testing::ValuesIn(kSizes),

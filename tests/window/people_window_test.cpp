@@ -76,10 +76,8 @@ TEST_F(PeopleWindow, RowOfPeopleAcrossTheRoomAndCloseUp) {
   const eng::Picture far = DrawFrame(world, "people_row");
   EXPECT_GT(renderer_->stats().objectsDrawn, 100);
   // Faces and hair, about a metre and a half away: the men, then the women.
-  for (int half = 0; half < 2; ++half) {
-    const Vec3 c = (row[static_cast<std::size_t>(half * 4 + 1)]->position() +
-                    row[static_cast<std::size_t>(half * 4 + 2)]->position()) *
-                   0.5f;
+  for (std::size_t half = 0; half < 2; ++half) {
+    const Vec3 c = (row[half * 4 + 1]->position() + row[half * 4 + 2]->position()) * 0.5f;
     Look(c + Vec3(0.f, 1.55f, 1.9f), c + Vec3(0.f, 1.45f, 0.f));
     DrawFrame(world, half == 0 ? "people_faces_men" : "people_faces_women");
   }
