@@ -203,6 +203,7 @@ class Sales : public testing_support::GameSession {
     RunResult run;
     Start(4.0, seed);
     levelWired = game::UIManager::Instance()->levelController != nullptr;
+    EXPECT_TRUE(levelWired) << "the HUD's level bar takes the experience";
     Ok(R"({"cmd":"aim","object":"ClosedSign"})");
     Tap("ClosedSign");
     Json w = World();
@@ -323,9 +324,9 @@ class Sales : public testing_support::GameSession {
     run.endCents = std::lround(State()["money"].get<double>() * 100);
     std::printf(
         "[ seed %u ] %zu people, %d customers, %d sales (%d card, %d cash), %d products, "
-        "%.2f booked, game time %.0f s\n",
+        "%.2f booked, game time %.0f s, experience checked: %s\n",
         seed, people.size(), customers, run.sales, run.cards, run.cashSales, run.productsSold,
-        static_cast<double>(run.bookedCents) / 100.0, now - t0);
+        static_cast<double>(run.bookedCents) / 100.0, now - t0, levelWired ? "yes" : "no");
     Stop();
     return run;
   }
