@@ -47,6 +47,7 @@ void Case::OnDestroy() {
 
 void Case::OnCloned() {
   character = nullptr;
+  frontWaited_ = 0.f;
   lineCharacter.clear();
   totalProductInCase = 0;
 }
@@ -66,8 +67,13 @@ void Case::UpdateLine() {
   for (std::size_t i = 0; i < lineCharacter.size(); ++i) {
     // A line longer than its places waits at the last one.
     if (stayPoints.empty()) break;
-    eng::GameObject* stay = stayPoints[std::min(i, stayPoints.size() - 1)].get();
+    const std::size_t place = std::min(i, stayPoints.size() - 1);
+    eng::GameObject* stay = stayPoints[place].get();
     if (!stay) continue;
+    // One already sent to this place keeps walking there or standing: a newcomer at the back
+    // does not make the customer being served walk off again (with the card in its hand).
+    if (lineCharacter[i]->linePlace == static_cast<int>(place)) continue;
+    lineCharacter[i]->linePlace = static_cast<int>(place);
     lineCharacter[i]->Target(stay->position());
     lineCharacter[i]->GoTarget();
   }
@@ -83,12 +89,36 @@ void Case::ArriveCheck() {
   }
   const eng::Vec3 look = lookAtPoint ? lookAtPoint->position() : gameObject()->position();
   if (lineCharacter.front()->IsArrive(kArriveDistance)) {
+    frontWaited_ = 0.f;
     GiveProducts();
     lineCharacter.front()->LookAt(look);
+  } else if (!character) {
+    LetNearestFirst();
   }
   for (std::size_t i = 1; i < lineCharacter.size(); ++i)
     if (lineCharacter[i] && lineCharacter[i]->IsArrive(kArriveDistance))
       lineCharacter[i]->LookAt(look);
+}
+
+void Case::LetNearestFirst() {
+  // One who joined first but came from further away can find the next ones already standing
+  // between it and the counter, with no way past them: the one nearest the front place goes
+  // first, the others keep their order.
+  frontWaited_ += world().time.deltaTime;
+  if (frontWaited_ < kFrontPatience || stayPoints.empty() || !stayPoints.front()) return;
+  frontWaited_ = 0.f;
+  const eng::Vec3 front = stayPoints.front()->position();
+  const auto away = [&](const eng::Ref<AI_Character>& c) {
+    const eng::Vec3 d = c->gameObject()->position() - front;
+    return d.x * d.x + d.z * d.z;
+  };
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i < lineCharacter.size(); ++i)
+    if (lineCharacter[i] && away(lineCharacter[i]) < away(lineCharacter[nearest])) nearest = i;
+  if (nearest == 0) return;
+  std::rotate(lineCharacter.begin(), lineCharacter.begin() + static_cast<std::ptrdiff_t>(nearest),
+              lineCharacter.begin() + static_cast<std::ptrdiff_t>(nearest) + 1);
+  UpdateLine();
 }
 
 void Case::GiveProducts() {

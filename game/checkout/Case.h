@@ -28,6 +28,9 @@ class Case : public eng::ComponentT<Case>, public CheckoutLine {
  public:
   static constexpr const char* kTypeName = "Case";
   static constexpr float kArriveDistance = 0.2f;
+  // The front customer held up this long on its way to the front place, while another in the
+  // line is nearer it, lets that one go first.
+  static constexpr float kFrontPatience = 8.f;
   static constexpr float kHandOverGap = 0.3f;  // seconds between products onto the counter
   // Counter items are named this and their place in the bag ("CounterItem0"), so that a report
   // tells them apart and a script can tap them.
@@ -66,9 +69,11 @@ class Case : public eng::ComponentT<Case>, public CheckoutLine {
 
  private:
   void ArriveCheck();
+  void LetNearestFirst();
   eng::Task HandOver(std::vector<eng::Ref<ProductBehaviour>> products);
   eng::Link<OnCase> onCase_;
   int nextItem_ = 0;                      // the number in the next counter item's name
+  float frontWaited_ = 0.f;               // game seconds the front place has stood empty
   static inline Case* opener_ = nullptr;  // the counter the products' opener leads to
 };
 

@@ -44,6 +44,7 @@ void AI_Character::OnCloned() {
   walkArrived_ = false;
   countedInside_ = false;
   lineTicket_ = 0;
+  linePlace = -1;
 }
 
 void AI_Character::Update() {
@@ -52,14 +53,25 @@ void AI_Character::Update() {
     animator->SetFloat("Speed", std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z));
   }
   // In line the counter walks the customer from place to place; a customer held up on the way
-  // asks again for its way (it cannot go on to anything else: it waits for its turn).
+  // asks again for its way (it cannot go on to anything else: it waits for its turn). Held up
+  // close to its place (the crowd keeps it off it: the people in front, the cashier), it takes
+  // its place where it stands, so that the counter sees it arrive.
   if (stage_ == Stage::InLine && navMesh && navMesh->isActiveAndEnabled() &&
       !navMesh->followsObject()) {
     if (targetPos != watchedTarget_) {
       watchedTarget_ = targetPos;
       watch_.Reset();
     }
-    if (watch_.Tick(remaining(), world().time.deltaTime) != StuckWatch::Verdict::Walking) Reroute();
+    if (watch_.Tick(remaining(), world().time.deltaTime) != StuckWatch::Verdict::Walking) {
+      const eng::Vec3 d = gameObject()->position() - targetPos;
+      if (d.x * d.x + d.z * d.z <= kLineSettle * kLineSettle) {
+        targetPos = gameObject()->position();
+        watchedTarget_ = targetPos;
+        Stand();
+      } else {
+        Reroute();
+      }
+    }
   }
 }
 
@@ -259,6 +271,7 @@ void AI_Character::ExitCheck() {
     AI_Controller::Instance()->shopInCounter.Remove();
   }
   stage_ = Stage::Leaving;
+  linePlace = -1;
   iAmDoing = "Exit";
   targetRack = nullptr;
   MoveTarget(AI_Controller::Instance()->getExitPosition());
@@ -275,7 +288,9 @@ void AI_Character::DontMoveShop(const eng::Vec3& target) {
 
 eng::Task AI_Character::LeaveWalk(bool showMove) {
   co_await eng::Wait(1.0);
-  co_await WalkToTarget(kArriveDistance, showMove);
+  // The street's ends are where everybody leaves to: close to one, a walker is round the
+  // corner, instead of jostling with the others for the very point.
+  co_await WalkToTarget(kLeaveDistance, showMove);
   // There, or held up for good (a jam that no new way solves): gone either way.
   world().Destroy(gameObject());
 }

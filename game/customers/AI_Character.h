@@ -24,7 +24,8 @@ class Rack;
 class AI_Character : public eng::ComponentT<AI_Character> {
  public:
   static constexpr const char* kTypeName = "AI_Character";
-  static constexpr float kArriveDistance = 0.5f;  // at a rack, an exit, the street's end
+  static constexpr float kArriveDistance = 0.5f;  // at a rack
+  static constexpr float kLeaveDistance = 2.f;    // at an exit, the street's end
   static constexpr int kProductTries = 5;         // shelves asked at each rack
   // The take-product clip calls Take at its grab; a model without that clip (or a clip that
   // never gets there) takes the product after this long instead of standing there for good.
@@ -32,6 +33,8 @@ class AI_Character : public eng::ComponentT<AI_Character> {
   // A walk's target off the walkable surface (a stand point by a wall) but this close to it
   // becomes the nearest point on it, which can be reached.
   static constexpr float kTargetSnap = 1.f;
+  // A customer in line held up this close to its place waits where it stands.
+  static constexpr float kLineSettle = 1.f;
 
   // The part of its visit a character is in.
   enum class Stage { Created, PassingBy, Shopping, InLine, Leaving };
@@ -48,6 +51,7 @@ class AI_Character : public eng::ComponentT<AI_Character> {
   bool isTook = false;
   std::string iAmDoing;
   bool isCustomer = false;  // entered the shop (for reports; a passer-by stays false)
+  int linePlace = -1;       // the checkout line's place it was sent to; -1 for none
 
   Stage stage() const { return stage_; }
   // Joined the checkout line (its walk ended with SetInLine) and has not begun to leave.

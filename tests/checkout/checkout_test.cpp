@@ -507,4 +507,45 @@ TEST_F(CheckoutTest, TheNextCustomersProductsComeBeforeItReachesTheFront) {
   EXPECT_FALSE(b->IsArrive(game::Case::kArriveDistance));
 }
 
+TEST_F(CheckoutTest, ANewcomerLeavesTheOthersWhereTheyWait) {
+  Ready();
+  game::AI_Character* a = Customer("A", {1.f}, theCase->stayPoints[0]->position());
+  theCase->SetInLine(a);
+  world->Step(0.5);
+  ASSERT_EQ(theCase->character.get(), a);
+  // Served where the crowd let it stand, a little off its place.
+  const eng::Vec3 settled = theCase->stayPoints[0]->position() + eng::Vec3(0.4f, 0.f, 0.3f);
+  a->gameObject()->SetPosition(settled);
+  a->targetPos = settled;
+  game::AI_Character* b = Customer("B", {2.f}, theCase->stayPoints[2]->position());
+  theCase->SetInLine(b);
+  EXPECT_EQ(a->targetPos, settled) << "the one being served is not sent walking again";
+  EXPECT_EQ(b->targetPos, theCase->stayPoints[1]->position());
+}
+
+TEST_F(CheckoutTest, AFrontCustomerHeldUpLetsTheNearestGoFirst) {
+  Ready();
+  // A joined first but stands far off, behind B, who waits at the second place.
+  game::AI_Character* a =
+      Customer("A", {1.f}, theCase->stayPoints[2]->position() + eng::Vec3(2.f, 0.f, 0.f));
+  game::AI_Character* b = Customer("B", {2.f}, theCase->stayPoints[1]->position());
+  game::AI_Character* c = Customer("C", {3.f}, theCase->stayPoints[2]->position());
+  theCase->SetInLine(a);
+  theCase->SetInLine(b);
+  theCase->SetInLine(c);
+  world->Step(game::Case::kFrontPatience - 1.0);
+  EXPECT_EQ(theCase->lineCharacter.front().get(), a) << "it is given time to walk up";
+  world->Step(1.5);
+  ASSERT_EQ(theCase->lineCharacter.size(), 3u);
+  EXPECT_EQ(theCase->lineCharacter[0].get(), b);
+  EXPECT_EQ(theCase->lineCharacter[1].get(), a);
+  EXPECT_EQ(theCase->lineCharacter[2].get(), c);
+  EXPECT_EQ(b->targetPos, theCase->stayPoints[0]->position());
+  EXPECT_EQ(a->targetPos, theCase->stayPoints[1]->position());
+  EXPECT_EQ(theCase->character.get(), nullptr);
+  b->gameObject()->SetPosition(theCase->stayPoints[0]->position());
+  world->Step(0.1);
+  EXPECT_EQ(theCase->character.get(), b);
+}
+
 }  // namespace
