@@ -184,9 +184,10 @@ bool NavSurface::Place(NavMeshAgent& a, const Vec3& at) {
     p.maxSpeed = a.speed;
     p.collisionQueryRange = p.radius * 12.f;
     p.pathOptimizationRange = p.radius * 30.f;
-    p.separationWeight = 2.f;
+    // No separation: Detour spreads it over the whole query range (some 4 units), which held
+    // walkers off a place beside people standing still. Avoidance alone keeps them apart.
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+                    DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 2;
   }
   a.crowdIndex_ = crowd->addAgent(nearest, &p);
