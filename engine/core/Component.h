@@ -19,7 +19,7 @@ struct Collision;
 class Component : public Object {
  public:
   Component() = default;
-  Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+  Component(const Component& o) : Object(o), enabled_(o.enabled_), engineKind_(o.engineKind_) {}
   Component& operator=(const Component&) = delete;
   ~Component() override = default;
 
@@ -62,6 +62,14 @@ class Component : public Object {
   virtual void OnTriggerEnter(Collider*) {}
   virtual void OnTriggerExit(Collider*) {}
 
+  // A tag for the kinds the engine's systems pick out of many components every frame (the
+  // physics world's colliders and bodies under moved objects), so they need no dynamic_cast.
+  enum class EngineKind : std::uint8_t { Other, Collider, Rigidbody };
+  EngineKind engineKind() const { return engineKind_; }
+
+ protected:
+  void SetEngineKind(EngineKind k) { engineKind_ = k; }
+
  private:
   friend class World;
   friend class GameObject;
@@ -75,6 +83,7 @@ class Component : public Object {
   std::uint8_t ticks_ = 0;           // ticks(), taken when registered
   std::size_t slot_ = SIZE_MAX;      // index in the world's component list
   std::size_t tickSlot_ = SIZE_MAX;  // index in its list of those that tick
+  EngineKind engineKind_ = EngineKind::Other;
 };
 
 namespace component_detail {

@@ -41,7 +41,7 @@ struct ShapeDesc {
 // object) adds it to and removes it from the physics world.
 class Collider : public Component {
  public:
-  Collider() = default;
+  Collider() { SetEngineKind(EngineKind::Collider); }
   Collider(const Collider& o);
   ~Collider() override;
 

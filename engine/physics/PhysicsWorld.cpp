@@ -330,17 +330,33 @@ void PhysicsWorld::Impl::CollectMoved() {
     return;  // in registration order already
   }
   const std::uint64_t stamp = ++poseSyncs;
-  walk.assign(movedObjects.begin(), movedObjects.end());
+  // A posed figure notes many nested objects each frame: walk each tree once, from the highest
+  // moved object in it.
+  walk.clear();
+  if (movedObjects.size() > 1) {
+    movedSet.clear();
+    movedSet.insert(movedObjects.begin(), movedObjects.end());
+    for (const GameObject* g : movedObjects) {
+      bool covered = false;
+      for (const GameObject* a = g->parent(); a && !covered; a = a->parent())
+        covered = movedSet.count(a) > 0;
+      if (!covered) walk.push_back(g);
+    }
+  } else {
+    walk.assign(movedObjects.begin(), movedObjects.end());
+  }
   while (!walk.empty()) {
     const GameObject* g = walk.back();
     walk.pop_back();
     for (const auto& comp : g->components()) {
-      if (auto* c = dynamic_cast<Collider*>(comp.get())) {
+      if (comp->engineKind() == Component::EngineKind::Collider) {
+        auto* c = static_cast<Collider*>(comp.get());
         if (ColliderRec* r = c->rec_; r && c->physics_ == &owner && r->seenIn != stamp) {
           r->seenIn = stamp;
           movedColliders.push_back(r);
         }
-      } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+      } else if (comp->engineKind() == Component::EngineKind::Rigidbody) {
+        auto* rb = static_cast<Rigidbody*>(comp.get());
         if (BodyRec* b = rb->rec_; b && rb->physics_ == &owner && b->seenIn != stamp) {
           b->seenIn = stamp;
           movedBodies.push_back(b);

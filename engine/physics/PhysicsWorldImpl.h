@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -156,6 +157,7 @@ struct PhysicsWorld::Impl {
   std::uint64_t poseSyncs = 0;
   std::vector<GameObject*> movedObjects;
   std::vector<const GameObject*> walk;
+  std::unordered_set<const GameObject*> movedSet;  // this step's moved objects, for the walk
   std::vector<physics_detail::ColliderRec*> movedColliders;
   std::vector<physics_detail::BodyRec*> movedBodies;
 

@@ -16,7 +16,7 @@ struct BodyRec;
 class Rigidbody : public ComponentT<Rigidbody> {
  public:
   static constexpr const char* kTypeName = "Rigidbody";
-  Rigidbody() = default;
+  Rigidbody() { SetEngineKind(EngineKind::Rigidbody); }
   Rigidbody(const Rigidbody& o);
   ~Rigidbody() override;
 
