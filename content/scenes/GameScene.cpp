@@ -423,7 +423,7 @@ void BuildGameScene(eng::World& world, const SceneConfig& config) {
     eng::GameObject* cashier = world.CreateObject("Cashier");
     auto* cash = cashier->AddComponent<game::Cash>();
     cash->cashSound = clip("cash");
-    cash->dolarSound = clip("note");
+    cash->dollarSound = clip("note");
     cash->coinSound = clip("coin");
     cash->bipSound = clip("keyBeep");
     cash->acceptSound = clip("accept");

@@ -93,8 +93,8 @@ CheckoutPanels BuildCheckoutPanels(GameObject* hud, game::Cash& cash, game::Cred
       if (coin)
         cash.CoinSound();
       else
-        cash.DolarSound();
-      cash.AddDolar(tmpl);
+        cash.DollarSound();
+      cash.AddDollar(tmpl);
     });
   }
   const float actions = top + 4 * row + 20;

@@ -163,7 +163,7 @@ void Case::GoOut() {
   if (monitor) monitor->ResetPrice();
   if (character) character->ExitCheck();
   character = nullptr;
-  if (createDollar) createDollar->RemoveDolars();
+  if (createDollar) createDollar->RemoveDollars();
   GiveProducts();
   if (GameManager* gm = GameManager::Instance()) ++gm->info.totalNps;
 }

@@ -58,17 +58,17 @@ void Cash::Show() {
   monitor->SetGivingColor(isRight());
 }
 
-void Cash::AddDolar(const Dollar* _dolar) {
-  if (!_dolar) return;
-  if (CreateDollar* spawner = Spawner()) spawner->Create(_dolar);
-  givingPrice += _dolar->cents();
+void Cash::AddDollar(const Dollar* dollar) {
+  if (!dollar) return;
+  if (CreateDollar* spawner = Spawner()) spawner->Create(dollar);
+  givingPrice += dollar->cents();
   Show();
 }
 
 void Cash::Back() {
   Play(bipSound);
   CreateDollar* spawner = Spawner();
-  Dollar* note = spawner ? spawner->BackDolar() : nullptr;
+  Dollar* note = spawner ? spawner->BackDollar() : nullptr;
   if (!note) return;
   givingPrice -= note->cents();
   Show();
@@ -77,7 +77,7 @@ void Cash::Back() {
 void Cash::Remove() {
   givingPrice = 0;
   Show();
-  if (CreateDollar* spawner = Spawner()) spawner->RemoveDolars();
+  if (CreateDollar* spawner = Spawner()) spawner->RemoveDollars();
   Play(bipSound);
 }
 
@@ -94,7 +94,7 @@ void Cash::Enter() {
   Play(acceptSound);
 }
 
-void Cash::DolarSound() { Play(dolarSound); }
+void Cash::DollarSound() { Play(dollarSound); }
 void Cash::CoinSound() { Play(coinSound); }
 
 }  // namespace game

@@ -18,15 +18,15 @@ class Cash : public eng::ComponentT<Cash, CashierBehaviour> {
  public:
   static constexpr const char* kTypeName = "Cash";
 
-  eng::AudioClip* cashSound = nullptr;   // the panel opens
-  eng::AudioClip* dolarSound = nullptr;  // a note laid down
-  eng::AudioClip* coinSound = nullptr;   // a coin laid down
-  eng::AudioClip* bipSound = nullptr;    // taking back or clearing
+  eng::AudioClip* cashSound = nullptr;    // the panel opens
+  eng::AudioClip* dollarSound = nullptr;  // a note laid down
+  eng::AudioClip* coinSound = nullptr;    // a coin laid down
+  eng::AudioClip* bipSound = nullptr;     // taking back or clearing
   eng::AudioClip* acceptSound = nullptr;
   eng::AudioClip* errorSound = nullptr;
   Cents receivedPrice = 0;  // what the customer handed over
   Cents givingPrice = 0;    // what the player has laid out so far
-  std::vector<int> dolarValueList{1, 5, 10, 20, 50, 100};
+  std::vector<int> dollarValueList{1, 5, 10, 20, 50, 100};
   eng::Link<eng::GameObject> panel;  // the panel's buttons; shown while a cash sale is open
 
   Cents changePrice() const { return receivedPrice - totalPrice; }
@@ -37,9 +37,9 @@ class Cash : public eng::ComponentT<Cash, CashierBehaviour> {
   void Remove() override;
   void WriteTexts() override {}
   // A note or coin button, with its template.
-  void AddDolar(const Dollar* _dolar);
+  void AddDollar(const Dollar* dollar);
   void Back();
-  void DolarSound();
+  void DollarSound();
   void CoinSound();
   void Add(Cents value) { givingPrice += value; }
 

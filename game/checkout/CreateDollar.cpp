@@ -11,33 +11,33 @@ constexpr float kSpread = 0.1f;  // the pile spreads this far sideways
 constexpr float kRise = 0.001f;  // each note lies this much higher than the one before
 }  // namespace
 
-Dollar* CreateDollar::Create(const Dollar* _dolar) {
-  if (!_dolar || !createPos || !targetPos) return nullptr;
+Dollar* CreateDollar::Create(const Dollar* dollar) {
+  if (!dollar || !createPos || !targetPos) return nullptr;
   eng::GameObject* copy =
-      world().Instantiate(*_dolar->gameObject(), createPos->position(), eng::Identity());
+      world().Instantiate(*dollar->gameObject(), createPos->position(), eng::Identity());
   copy->SetActive(true);
   auto* note = copy->GetComponent<Dollar>();
   if (!note) return nullptr;
-  dolarObjects.emplace_back(note);
+  dollarObjects.emplace_back(note);
   const eng::Vec3 s = world().random.InsideUnitSphere();
   const eng::Vec3 t = targetPos->position();
-  const float n = static_cast<float>(dolarObjects.size());
+  const float n = static_cast<float>(dollarObjects.size());
   note->Move({t.x + kSpread * s.x, t.y + kRise * n, t.z + kSpread * s.z}, speed, false);
   return note;
 }
 
-Dollar* CreateDollar::BackDolar() {
-  while (!dolarObjects.empty() && !dolarObjects.back()) dolarObjects.pop_back();
-  if (dolarObjects.empty()) return nullptr;
-  Dollar* note = dolarObjects.back().get();
+Dollar* CreateDollar::BackDollar() {
+  while (!dollarObjects.empty() && !dollarObjects.back()) dollarObjects.pop_back();
+  if (dollarObjects.empty()) return nullptr;
+  Dollar* note = dollarObjects.back().get();
   if (createPos) note->Move(createPos->position(), speed, true);
-  dolarObjects.pop_back();
+  dollarObjects.pop_back();
   return note;
 }
 
-void CreateDollar::RemoveDolars() {
-  std::vector<eng::Ref<Dollar>> notes = std::move(dolarObjects);
-  dolarObjects.clear();
+void CreateDollar::RemoveDollars() {
+  std::vector<eng::Ref<Dollar>> notes = std::move(dollarObjects);
+  dollarObjects.clear();
   for (const eng::Ref<Dollar>& d : notes)
     if (d) world().DestroyImmediate(d->gameObject());
 }

@@ -17,19 +17,19 @@ class CreateDollar : public eng::ComponentT<CreateDollar> {
  public:
   static constexpr const char* kTypeName = "CreateDollar";
 
-  eng::Link<eng::GameObject> createPos;        // where notes come from and go back to
-  eng::Link<eng::GameObject> targetPos;        // the pile on the counter
-  float speed = 1.f;                           // units a second
-  std::vector<eng::Ref<Dollar>> dolarObjects;  // on the counter, oldest first
+  eng::Link<eng::GameObject> createPos;         // where notes come from and go back to
+  eng::Link<eng::GameObject> targetPos;         // the pile on the counter
+  float speed = 1.f;                            // units a second
+  std::vector<eng::Ref<Dollar>> dollarObjects;  // on the counter, oldest first
 
   // A copy of the template glides onto the pile, a little aside and a thousandth higher than
   // the one before.
-  Dollar* Create(const Dollar* _dolar);
+  Dollar* Create(const Dollar* dollar);
   // The last note glides back and is removed; none when the counter is bare.
-  Dollar* BackDolar();
+  Dollar* BackDollar();
   // Every note on the counter is removed at once.
-  void RemoveDolars();
-  int count() const { return static_cast<int>(dolarObjects.size()); }
+  void RemoveDollars();
+  int count() const { return static_cast<int>(dollarObjects.size()); }
 };
 
 }  // namespace game

@@ -397,14 +397,14 @@ TEST_F(CheckoutTest, CashChangeIsAcceptedOnlyWhenRightToTheCentAndBooksTheTotal)
   EXPECT_STREQ(monitor->screen(), "cash");
   EXPECT_FALSE(leave->gameObject()->activeSelf());
   cash->receivedPrice = 2000;  // the customer hands over 20
-  for (int v : {10, 1, 1}) cash->AddDolar(notes[v]);
+  for (int v : {10, 1, 1}) cash->AddDollar(notes[v]);
   EXPECT_EQ(dollars->count(), 3);
   cash->Enter();
   EXPECT_EQ(LastSound(), error.get());
   EXPECT_EQ(monitor->givingTxt->text, "12.00");
   EXPECT_EQ(monitor->givingTxt->color, monitor->textureColor.falseColor);
   EXPECT_EQ(monitor->changeTxt->text, "12.75");
-  for (int i = 0; i < 3; ++i) cash->AddDolar(coin25);
+  for (int i = 0; i < 3; ++i) cash->AddDollar(coin25);
   EXPECT_EQ(monitor->givingTxt->text, "12.75");
   EXPECT_EQ(monitor->givingTxt->color, monitor->textureColor.trueColor);
   cash->Enter();
@@ -422,9 +422,9 @@ TEST_F(CheckoutTest, TakeBackAndClearLiftNotesOffThePile) {
   ServeUpToPayment({7.25f});
   theCase->OpenCash();
   cash->receivedPrice = 2000;
-  for (int v : {10, 1, 10}) cash->AddDolar(notes[v]);
+  for (int v : {10, 1, 10}) cash->AddDollar(notes[v]);
   world->Step(0.1);
-  game::Dollar* third = dollars->dolarObjects.back().get();
+  game::Dollar* third = dollars->dollarObjects.back().get();
   const eng::Ref<GameObject> thirdObject(third->gameObject());
   cash->Back();
   EXPECT_EQ(cash->givingPrice, 1100);
@@ -436,7 +436,7 @@ TEST_F(CheckoutTest, TakeBackAndClearLiftNotesOffThePile) {
   EXPECT_EQ(dollars->count(), 0);
   EXPECT_EQ(monitor->givingTxt->text, "0.00");
   EXPECT_EQ(monitor->givingTxt->color, monitor->textureColor.falseColor);
-  dollars->RemoveDolars();
+  dollars->RemoveDollars();
   cash->Back();  // nothing left: nothing changes
   EXPECT_EQ(cash->givingPrice, 0);
 }
@@ -464,8 +464,8 @@ TEST_F(CheckoutTest, CoinsAddUpInWholeCents) {
   ServeUpToPayment({0.7f});
   theCase->OpenCash();
   cash->receivedPrice = 100;
-  cash->AddDolar(coin10);
-  cash->AddDolar(coin20);
+  cash->AddDollar(coin10);
+  cash->AddDollar(coin20);
   EXPECT_EQ(cash->givingPrice, 30);
   EXPECT_TRUE(cash->isRight());
   EXPECT_EQ(monitor->givingTxt->color, monitor->textureColor.trueColor);
